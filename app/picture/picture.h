@@ -1,0 +1,48 @@
+// A decoded picture as the picture box shows it, and the way to walk its frames.
+//
+// DecodePicture recognises the format by the first bytes (JPEG, BMP, ICO, CUR,
+// GIF, PCX with 8 or 1 bits per pixel; anything else, PNG included, and data
+// shorter than 6 bytes is not recognised) and decodes it with the decoder for
+// that format only. Unrecognised, undecodable, truncated or oversized data
+// gives nullptr: never a crash, with memory and time bounded.
+//
+// A Picture is immutable once made and may be read from any thread. Each
+// FrameCursor is independent: it is used by one thread at a time and shares
+// no mutable state with the Picture or with other cursors, so the animation
+// thread owns its cursor while the event-loop thread paints from another.
+// An animated GIF is composed frame by frame as the cursor moves on, so memory
+// stays at the encoded bytes plus a few canvases whatever the frame count.
+#ifndef SHOW_VIEWER_APP_PICTURE_PICTURE_H
+#define SHOW_VIEWER_APP_PICTURE_PICTURE_H
+
+#include <QImage>
+#include <QSize>
+#include <cstddef>
+#include <memory>
+
+class FrameCursor {
+ public:
+  virtual ~FrameCursor() = default;
+  // The frame shown now, composed over everything before it, as the whole
+  // picture (a GIF's logical screen) in Format_ARGB32_Premultiplied; pixels
+  // no image has covered yet are fully transparent.
+  virtual const QImage& Current() const = 0;
+  // How long Current() stays, in milliseconds (a GIF delay of 0 gives 50).
+  virtual int DelayMs() const = 0;
+  // Moves on to the next frame; after the last one, back to the first.
+  virtual void Advance() = 0;
+};
+
+class Picture {
+ public:
+  virtual ~Picture() = default;
+  virtual QSize Size() const = 0;
+  // True for a GIF that holds more than one image.
+  virtual bool IsAnimated() const = 0;
+  // A new cursor standing on the first frame.
+  virtual std::unique_ptr<FrameCursor> Frames() const = 0;
+};
+
+std::unique_ptr<const Picture> DecodePicture(const unsigned char* data, std::size_t size);
+
+#endif
