@@ -1,0 +1,55 @@
+#include "common/gbk.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <string>
+
+namespace {
+
+// Converts with iconv; a sequence that cannot be converted or is not valid in
+// the source becomes "?" and the conversion goes on after it.
+std::string Convert(const char* to, const char* from, std::string_view input,
+                    std::size_t invalidStep) {
+  iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return std::string();
+  std::string out;
+  out.reserve(input.size() * 2);
+  char* in = const_cast<char*>(input.data());
+  std::size_t inLeft = input.size();
+  char buffer[1024];
+  while (inLeft > 0) {
+    char* outPtr = buffer;
+    std::size_t outLeft = sizeof buffer;
+    const std::size_t result = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+    out.append(buffer, static_cast<std::size_t>(outPtr - buffer));
+    if (result != static_cast<std::size_t>(-1)) continue;
+    if (errno == E2BIG) continue;
+    // EILSEQ or EINVAL: one unconvertible or broken character.
+    out += '?';
+    std::size_t skip = invalidStep;
+    if (invalidStep == 0) {  // UTF-8 source: skip one whole character
+      const auto lead = static_cast<unsigned char>(*in);
+      skip = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+      for (std::size_t i = 1; i < skip && i < inLeft; ++i) {
+        if ((static_cast<unsigned char>(in[i]) & 0xC0) != 0x80) {
+          skip = i;
+          break;
+        }
+      }
+    } else if (static_cast<unsigned char>(*in) >= 0x80 && inLeft >= 2) {
+      skip = 2;  // a GBK lead byte takes its second byte with it
+    }
+    if (skip > inLeft) skip = inLeft;
+    in += skip;
+    inLeft -= skip;
+  }
+  iconv_close(cd);
+  return out;
+}
+
+}  // namespace
+
+Text GbkFromUtf8(std::string_view utf8) { return Text(Convert("GBK", "UTF-8", utf8, 0)); }
+
+std::string Utf8FromGbk(const Text& text) { return Convert("UTF-8", "GBK", text.view(), 1); }
