@@ -35,11 +35,17 @@ def main():
     server_exe = os.path.join(bin_dir, "loopback-picture-server")
     with tempfile.TemporaryDirectory() as root:
         for mb in SIZES_MB:
+            # Written piece by piece: Linux carries a process's peak RSS across
+            # exec, so a big buffer here would show up in every child's figure.
             with open(os.path.join(root, f"{mb}.bin"), "wb") as f:
-                f.write(os.urandom(mb << 20))
+                for _ in range(mb):
+                    f.write(os.urandom(1 << 20))
+        open(os.path.join(root, "0.bin"), "wb").close()
         server = subprocess.Popen([server_exe, root, "0"], stdout=subprocess.PIPE, text=True)
         try:
             port = int(server.stdout.readline().split()[1])
+            # Process start and one empty exchange, taken off before the cost per MB.
+            baseline = min(run([fetch, f"127.0.0.1:{port}/0.bin"])[0] for _ in range(ROUNDS))
             print(f"{'body':>7} {'WebRequest':>11} {'curl':>8} {'ratio':>6} "
                   f"{'peak RSS':>9} {'RSS target':>10} {'ms/MB':>6}")
             for mb in SIZES_MB:
@@ -56,7 +62,7 @@ def main():
                 target = 1.1 * mb + 25
                 print(f"{mb:>5}MB {best * 1000:>9.1f}ms {best_curl * 1000:>6.1f}ms "
                       f"{best / best_curl:>5.2f}x {max(rss):>7.1f}MB {target:>8.1f}MB "
-                      f"{best * 1000 / mb:>6.2f}")
+                      f"{(best - baseline) * 1000 / mb:>6.2f}")
         finally:
             server.terminate()
             server.wait()

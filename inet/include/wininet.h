@@ -24,6 +24,12 @@ typedef uintptr_t DWORD_PTR;
 typedef const char* LPCSTR;
 typedef void* LPVOID;
 
+#ifndef FALSE
+#define FALSE 0
+#endif
+#ifndef TRUE
+#define TRUE 1
+#endif
 #define INTERNET_OPEN_TYPE_DIRECT 1
 #define INTERNET_OPEN_TYPE_PROXY 3
 #define INTERNET_SERVICE_HTTP 3
@@ -35,6 +41,7 @@ typedef void* LPVOID;
 #define INTERNET_OPTION_SEND_TIMEOUT 5
 #define INTERNET_OPTION_RECEIVE_TIMEOUT 6
 #define HTTP_QUERY_RAW_HEADERS_CRLF 22
+#define HTTP_QUERY_STATUS_CODE 19
 
 HINTERNET InternetOpenA(LPCSTR agent, DWORD accessType, LPCSTR proxy, LPCSTR proxyBypass,
                         DWORD flags);

@@ -154,17 +154,17 @@ TEST_F(WebRequestTest, PostCarriesFormContentLinesAfterTheDefaultsAndCountsBytes
   const std::string address = server.HostPort() + "/form";
   Text method = "post";
   Text headers = "X-One: 1\r\n";
-  const Text postData = "name=\xD6\xD0\xCE\xC4&x=1";  // two two-byte characters: 14 bytes
+  const Text postData = "name=\xD6\xD0\xCE\xC4&x=1";  // two two-byte characters: 13 bytes
 
   EXPECT_EQ(Str(WebRequest(Text(address), &method, nullptr, &headers, &postData)), "done");
 
   const std::string expectedHeaders = "X-One: 1\r\n" + kDefaultAccept + "Referer: " + address +
                                       "\r\nAccept-Language: zh-cn\r\n"
                                       "Content-Type: application/x-www-form-urlencoded\r\n"
-                                      "Content-Length: 14\r\n";
+                                      "Content-Length: 13\r\n";
   EXPECT_EQ(Str(headers), expectedHeaders);
   ASSERT_EQ(server.Requests().size(), 1u);
-  const std::string& wire = server.Requests()[0];
+  const std::string wire = server.Requests()[0];
   EXPECT_EQ(RequestLine(wire), "post /form HTTP/1.1");
   EXPECT_EQ(HeaderBlock(wire), "Host: " + server.HostPort() + "\r\nUser-Agent: " + kAgent +
                                    "\r\n" + expectedHeaders);
@@ -179,7 +179,7 @@ TEST_F(WebRequestTest, PostWithoutDataSendsNoContentLinesAndNoBody) {
   EXPECT_EQ(Str(headers).find("Content-Type"), std::string::npos);
   EXPECT_EQ(Str(headers).find("Content-Length"), std::string::npos);
   ASSERT_EQ(server.Requests().size(), 1u);
-  const std::string& wire = server.Requests()[0];
+  const std::string wire = server.Requests()[0];
   EXPECT_EQ(wire.substr(wire.find("\r\n\r\n") + 4), "");
 }
 
@@ -237,7 +237,7 @@ TEST_F(WebRequestTest, LineBreaksInTheAddressNeverStartANewLineOnTheWire) {
   WebRequest(Text(address), nullptr, nullptr, &headers);
   EXPECT_EQ(Str(headers).find("\r\nX-Injected"), std::string::npos);
   ASSERT_EQ(server.Requests().size(), 1u);
-  const std::string& wire = server.Requests()[0];
+  const std::string wire = server.Requests()[0];
   EXPECT_EQ(wire.find("\r\nX-Injected"), std::string::npos);
   EXPECT_EQ(wire.find('\n'), wire.find("\r\n") + 1);  // the request line ends at its own CR LF
   EXPECT_EQ(RequestLine(wire), "GET /1%0D%0AX-Injected: yes%0D%0A/10/00/00.gif HTTP/1.1");
