@@ -11,12 +11,29 @@
 // On X11 the box is a native window that the thread draws into through an xcb
 // connection of the box's own; elsewhere the thread asks for repaints. The
 // thread never touches a widget.
+//
+// The application must set Qt::AA_DontCreateNativeWidgetSiblings before the
+// QApplication exists, so that the box's native window does not turn its
+// siblings into native windows too. The box takes no focus.
 #ifndef SHOW_VIEWER_APP_PICTUREBOX_PICTURE_BOX_H
 #define SHOW_VIEWER_APP_PICTUREBOX_PICTURE_BOX_H
 
+#include <QColor>
+#include <QImage>
+#include <QPointer>
+#include <QRect>
+#include <QSize>
 #include <QWidget>
+#include <atomic>
+#include <memory>
+#include <mutex>
 
 #include "common/text.h"
+
+class Picture;
+class FrameCursor;
+class FramePlayer;
+class XcbSurface;
 
 class PictureBox : public QWidget {
   Q_OBJECT
@@ -26,7 +43,48 @@ class PictureBox : public QWidget {
 
   void SetPictureBytes(const Bytes& bytes);
   bool HasPicture() const;
-  // ... (implementation details private)
+  // True while the animation thread runs (for tests and diagnostics).
+  bool IsAnimating() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  QPaintEngine* paintEngine() const override;
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // What the event-loop thread and the animation thread share; guarded by
+  // stageMutex_. The event-loop thread writes the geometry, the animation
+  // thread the frame.
+  struct Stage {
+    QSize boxSize;
+    QRect visible;            // the part of the box on screen, logical pixels
+    qreal devicePixelRatio = 1;
+    QColor background;
+    QImage frame;             // the top-left part of the frame shown now, at most boxSize
+  };
+
+  void StartAnimation();
+  void StopAnimation();
+  void ShowNextFrame(const FrameCursor& cursor);  // on the animation thread
+  bool BindNativeWindow();
+  void UnbindNativeWindow();
+  void FallBackToQtPainting();
+  void UpdateStageGeometry();
+
+  // Event-loop thread only. The bytes outlive the picture made from them.
+  Bytes bytes_;
+  std::unique_ptr<const Picture> picture_;
+  std::unique_ptr<FrameCursor> cursor_;  // held here while no animation runs
+  std::unique_ptr<FramePlayer> player_;
+  bool paintOnScreen_ = false;
+  QPointer<QObject> watchedWindow_;  // the native window's QWindow, watched for its end
+
+  // Shared with the animation thread.
+  mutable std::mutex stageMutex_;
+  Stage stage_;
+  std::unique_ptr<XcbSurface> surface_;  // used under stageMutex_ only
+  std::atomic<bool> updatePosted_{false};
 };
 
 #endif

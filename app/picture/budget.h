@@ -1,0 +1,40 @@
+// Limits that every decoder applies before it allocates or decodes, so that a
+// hostile or broken file costs little memory and time: it gives no picture.
+#ifndef SHOW_VIEWER_APP_PICTURE_BUDGET_H
+#define SHOW_VIEWER_APP_PICTURE_BUDGET_H
+
+#include <cstdint>
+
+// Largest picture (width times height) any decoder makes: 16 Mi pixels, 64 MiB
+// as 32-bit pixels. A 12-megapixel photograph fits.
+inline constexpr std::int64_t kMaxPicturePixels = std::int64_t{16} * 1024 * 1024;
+
+// Most memory the JPEG library may take for its own buffers on top of the
+// output picture. A progressive file keeps all its coefficients: 2 bytes per
+// sample: 36 MB for 12 megapixels with 4:2:0 sampling, 72 MB with 4:4:4. With
+// the largest output picture (64 MiB) the peak stays below 150 MB.
+inline constexpr long kMaxJpegWorkBytes = 80L * 1000 * 1000;
+
+// Most scans a progressive JPEG may have; real files have about ten.
+inline constexpr int kMaxJpegScans = 256;
+
+// Largest GIF logical screen and largest GIF image: 4 Mi pixels. A cursor keeps
+// up to two canvases of the screen and a painter a third; each image is decoded
+// again on every pass of the animation, so it must stay quick (about 25 ms).
+inline constexpr std::int64_t kMaxGifPixels = std::int64_t{4} * 1024 * 1024;
+
+// Image area, summed over the frames, that the first pass over a GIF decodes
+// to prove the frames sound (about 50 ms of work); the frames after that are
+// checked only for complete data blocks, which costs next to nothing.
+inline constexpr std::int64_t kMaxGifCheckedPixels = std::int64_t{8} * 1024 * 1024;
+
+// Largest allocation, in MiB, Qt's image readers may make for one picture.
+inline constexpr int kQtAllocationLimitMiB = 80;
+
+inline bool WithinPixelBudget(std::int64_t width, std::int64_t height,
+                              std::int64_t budget = kMaxPicturePixels) {
+  return width > 0 && height > 0 && width <= budget && height <= budget &&
+         width * height <= budget;
+}
+
+#endif

@@ -1,0 +1,178 @@
+#include "app/picture/gif_stream.h"
+
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/picture/budget.h"
+
+namespace {
+
+struct MemoryInput {
+  const unsigned char* data;
+  std::size_t size;
+  std::size_t pos;
+};
+
+int ReadInput(GifFileType* gif, GifByteType* buffer, int length) {
+  auto* in = static_cast<MemoryInput*>(gif->UserData);
+  if (length <= 0 || in->pos >= in->size) return 0;
+  const std::size_t n = std::min<std::size_t>(std::size_t(length), in->size - in->pos);
+  std::memcpy(buffer, in->data + in->pos, n);
+  in->pos += n;
+  return int(n);
+}
+
+struct GifCloser {
+  void operator()(GifFileType* gif) const {
+    int error = 0;
+    DGifCloseFile(gif, &error);
+  }
+};
+using GifHandle = std::unique_ptr<GifFileType, GifCloser>;
+
+GifHandle Open(MemoryInput* in) {
+  int error = 0;
+  return GifHandle(DGifOpen(in, ReadInput, &error));
+}
+
+// After DGifGetImageDesc the last byte read is the LZW minimum code size. GIF
+// colour indices have at most 8 bits; larger code sizes are corrupt data.
+bool CodeSizeValid(const MemoryInput& in) {
+  return in.pos > 0 && in.data[in.pos - 1] <= 8;
+}
+
+bool ImageValid(const GifImageDesc& d) {
+  return d.Left >= 0 && d.Top >= 0 && WithinPixelBudget(d.Width, d.Height, kMaxGifPixels);
+}
+
+// Reads the pixel rows of the image whose descriptor was just read.
+bool ReadRows(GifFileType* gif, const GifRowSink* sink) {
+  const GifImageDesc& d = gif->Image;
+  std::vector<GifPixelType> line(std::size_t(d.Width));
+  static constexpr int kStart[] = {0, 4, 2, 1};
+  static constexpr int kStep[] = {8, 8, 4, 2};
+  const int passes = d.Interlace ? 4 : 1;
+  for (int pass = 0; pass < passes; ++pass) {
+    const int start = d.Interlace ? kStart[pass] : 0;
+    const int step = d.Interlace ? kStep[pass] : 1;
+    for (int y = start; y < d.Height; y += step) {
+      if (DGifGetLine(gif, line.data(), d.Width) == GIF_ERROR) return false;
+      if (sink) (*sink)(y, line.data());
+    }
+  }
+  return true;
+}
+
+// Walks the data blocks of the image whose descriptor was just read, without
+// decompressing them: all blocks must be there up to the empty one.
+bool SkipRows(GifFileType* gif) {
+  int code_size = 0;
+  GifByteType* block = nullptr;
+  if (DGifGetCode(gif, &code_size, &block) == GIF_ERROR) return false;
+  while (block != nullptr)
+    if (DGifGetCodeNext(gif, &block) == GIF_ERROR) return false;
+  return true;
+}
+
+// Walks the extensions' sub-blocks to their end; keeps a graphic control block.
+bool ReadExtension(GifFileType* gif, GraphicsControlBlock* control, bool* has_control) {
+  int code = 0;
+  GifByteType* block = nullptr;
+  if (DGifGetExtension(gif, &code, &block) == GIF_ERROR) return false;
+  if (code == GRAPHICS_EXT_FUNC_CODE && block != nullptr && block[0] >= 4 &&
+      DGifExtensionToGCB(block[0], block + 1, control) == GIF_OK)
+    *has_control = true;
+  while (block != nullptr)
+    if (DGifGetExtensionNext(gif, &block) == GIF_ERROR) return false;
+  return true;
+}
+
+}  // namespace
+
+std::shared_ptr<const GifStream> ScanGif(const unsigned char* data, std::size_t size) {
+  if (data == nullptr || size == 0) return nullptr;
+  MemoryInput in{data, size, 0};
+  GifHandle gif = Open(&in);
+  if (!gif || !WithinPixelBudget(gif->SWidth, gif->SHeight, kMaxGifPixels)) return nullptr;
+
+  auto stream = std::make_shared<GifStream>();
+  stream->width = gif->SWidth;
+  stream->height = gif->SHeight;
+  GraphicsControlBlock control{};
+  bool has_control = false;
+  std::int64_t checked_pixels = 0;
+  for (bool more = true; more;) {
+    const std::size_t record_start = in.pos;
+    GifRecordType type = UNDEFINED_RECORD_TYPE;
+    if (DGifGetRecordType(gif.get(), &type) == GIF_ERROR) break;
+    switch (type) {
+      case IMAGE_DESC_RECORD_TYPE: {
+        if (DGifGetImageDesc(gif.get()) == GIF_ERROR) {
+          more = false;
+          break;
+        }
+        const GifImageDesc& d = gif->Image;
+        if (!ImageValid(d) || !CodeSizeValid(in)) {
+          more = false;
+          break;
+        }
+        checked_pixels += std::int64_t{d.Width} * d.Height;
+        const bool decode = checked_pixels <= kMaxGifCheckedPixels;
+        if (!(decode ? ReadRows(gif.get(), nullptr) : SkipRows(gif.get()))) {
+          more = false;
+          break;
+        }
+        GifFrame frame;
+        frame.offset = record_start;
+        frame.left = d.Left;
+        frame.top = d.Top;
+        frame.width = d.Width;
+        frame.height = d.Height;
+        if (has_control) {
+          frame.delay_ms = control.DelayTime > 0 ? control.DelayTime * 10 : 50;
+          frame.transparent = control.TransparentColor;
+          frame.disposal = control.DisposalMode;
+        }
+        stream->frames.push_back(frame);
+        has_control = false;
+        break;
+      }
+      case EXTENSION_RECORD_TYPE:
+        if (!ReadExtension(gif.get(), &control, &has_control)) more = false;
+        break;
+      default:  // the trailer, or anything giflib does not know
+        more = false;
+        break;
+    }
+  }
+  if (stream->frames.empty()) return nullptr;
+  stream->bytes.assign(data, data + size);
+  return stream;
+}
+
+bool ReadGifImage(const GifStream& stream, std::size_t index, QRgb (&colours)[256],
+                  const GifRowSink& row) {
+  std::fill(std::begin(colours), std::end(colours), 0);
+  if (index >= stream.frames.size()) return false;
+  const GifFrame& frame = stream.frames[index];
+  MemoryInput in{stream.bytes.data(), stream.bytes.size(), 0};
+  GifHandle gif = Open(&in);
+  if (!gif) return false;
+  // giflib reads its input only on demand, so after the header the image can
+  // be read from where the scan found it.
+  in.pos = frame.offset;
+  GifRecordType type = UNDEFINED_RECORD_TYPE;
+  if (DGifGetRecordType(gif.get(), &type) == GIF_ERROR || type != IMAGE_DESC_RECORD_TYPE ||
+      DGifGetImageDesc(gif.get()) == GIF_ERROR || !ImageValid(gif->Image) || !CodeSizeValid(in))
+    return false;
+  const ColorMapObject* map = gif->Image.ColorMap ? gif->Image.ColorMap : gif->SColorMap;
+  if (map != nullptr && map->Colors != nullptr) {
+    const int count = std::clamp(map->ColorCount, 0, 256);
+    for (int i = 0; i < count; ++i)
+      colours[i] = qRgb(map->Colors[i].Red, map->Colors[i].Green, map->Colors[i].Blue);
+  }
+  if (frame.transparent >= 0 && frame.transparent < 256) colours[frame.transparent] = 0;
+  return ReadRows(gif.get(), &row);
+}

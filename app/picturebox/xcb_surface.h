@@ -1,0 +1,38 @@
+// XcbSurface: puts images into one X window through an X connection of its
+// own, so that a thread other than the event loop's can draw into the window
+// while that loop is blocked.
+//
+// Only pixel formats that an RGB32 image maps onto byte for byte (after
+// dropping the padding byte for 24 bits per pixel) are taken: TrueColor
+// visuals of depth 24 or 32 with 8-bit red, green and blue masks, 24 or 32
+// bits per pixel, least significant byte first. Images go out with
+// xcb_put_image in strips that fit the server's maximum request length, in
+// device pixels. Errors from the server (a window that has just gone away)
+// are read and dropped. Not thread-safe: the owner serialises all calls.
+#ifndef SHOW_VIEWER_APP_PICTUREBOX_XCB_SURFACE_H
+#define SHOW_VIEWER_APP_PICTUREBOX_XCB_SURFACE_H
+
+#include <QImage>
+#include <QPoint>
+#include <cstdint>
+#include <memory>
+
+class XcbSurface {
+ public:
+  // A new connection to the default display, or nullptr when there is none or
+  // when the default screen's root visual is not a supported format.
+  static std::unique_ptr<XcbSurface> Connect();
+  virtual ~XcbSurface() = default;
+
+  // Draws into `window` from now on; false (and no window) when the window is
+  // unknown to the server or its depth or visual is not supported.
+  virtual bool SetWindow(std::uint32_t window) = 0;
+  // Forgets the window; Put does nothing until the next SetWindow.
+  virtual void ClearWindow() = 0;
+  virtual bool HasWindow() const = 0;
+  // Puts an image (any format; converted as needed) with its top-left corner
+  // at `at`, in the window's pixels, and flushes the connection.
+  virtual void Put(const QImage& image, QPoint at) = 0;
+};
+
+#endif

@@ -1,0 +1,30 @@
+// The show-viewer program: one window in which an account's picture is looked
+// up on the picture server and shown. No command line, no environment, no
+// files: everything is compiled in, the picture host included.
+#include <QApplication>
+#include <QPointer>
+
+#include "app/window/main_window.h"
+#include "app/window/show_lookup.h"
+#include "app/window/start_up.h"
+#include "web/client_library.h"
+
+#ifndef PICTURE_HOST
+#error "PICTURE_HOST must be defined by the build"
+#endif
+
+int main(int argc, char** argv) {
+  // The picture box is a native window of its own; its siblings need not be.
+  QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+  QApplication application(argc, argv);  // Qt needs them; the program reads none
+  InstallFatalErrorBox();
+  InstallEventPass();
+
+  QPointer<MainWindow> window = StartMainWindow();
+  LookupController lookups(window.data(), Text(PICTURE_HOST));
+  QApplication::exec();
+
+  delete window.data();  // normally gone already: closing destroys it
+  ReleaseClientLibrary();
+  return 0;
+}

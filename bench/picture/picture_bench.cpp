@@ -1,0 +1,206 @@
+// Picture decoding figures, each against a reference measured in the same run:
+//  (a) a 12-megapixel JPEG decoded to display pixels by DecodePicture, against
+//      djpeg writing BMP and djpeg writing nothing, on the same file (the
+//      target is at most 1.1 times djpeg's time);
+//  (b) the resident memory an animated GIF of 500 frames of 400 x 400 adds
+//      while a cursor walks all frames twice (the target is at most 30 MB).
+// The pictures are written at run time into a temporary folder.
+// Usage: picture_bench [runs]
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+// jpeglib.h needs FILE and size_t declared first.
+#include <jpeglib.h>
+
+#include "app/picture/picture.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Bytes = std::vector<unsigned char>;
+
+double Seconds(Clock::time_point since) {
+  return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+// A photograph-like picture: smooth gradients with fine noise, so that the
+// file is of a realistic size (a few MB at quality 90, 4:2:0).
+void WriteJpeg(const std::string& path, int width, int height) {
+  FILE* out = std::fopen(path.c_str(), "wb");
+  if (!out) std::exit(2);
+  jpeg_compress_struct cinfo{};
+  jpeg_error_mgr err{};
+  cinfo.err = jpeg_std_error(&err);
+  jpeg_create_compress(&cinfo);
+  jpeg_stdio_dest(&cinfo, out);
+  cinfo.image_width = JDIMENSION(width);
+  cinfo.image_height = JDIMENSION(height);
+  cinfo.input_components = 3;
+  cinfo.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, 90, TRUE);
+  jpeg_start_compress(&cinfo, TRUE);
+  std::vector<JSAMPLE> row(std::size_t(width) * 3);
+  unsigned seed = 12345;
+  while (cinfo.next_scanline < cinfo.image_height) {
+    const int y = int(cinfo.next_scanline);
+    for (int x = 0; x < width; ++x) {
+      seed = seed * 1103515245 + 12345;
+      const int noise = int((seed >> 16) & 15);
+      row[std::size_t(x) * 3] = JSAMPLE((x * 255 / width + noise) & 255);
+      row[std::size_t(x) * 3 + 1] = JSAMPLE((y * 255 / height + noise) & 255);
+      row[std::size_t(x) * 3 + 2] = JSAMPLE(((x + y) / 16 + noise) & 255);
+    }
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&cinfo, rows, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  std::fclose(out);
+}
+
+int WriteToVector(GifFileType* gif, const GifByteType* data, int length) {
+  auto* out = static_cast<Bytes*>(gif->UserData);
+  out->insert(out->end(), data, data + length);
+  return length;
+}
+
+// 500 full frames of 400 x 400: diagonal stripes that move one pixel a frame.
+Bytes MakeAnimation(int frames, int side) {
+  Bytes bytes;
+  int error = 0;
+  GifFileType* gif = EGifOpen(&bytes, WriteToVector, &error);
+  EGifSetGifVersion(gif, true);
+  std::vector<GifColorType> colours(256);
+  for (int i = 0; i < 256; ++i)
+    colours[std::size_t(i)] = {GifByteType(i), GifByteType(255 - i), GifByteType(i * 7)};
+  ColorMapObject* map = GifMakeMapObject(256, colours.data());
+  EGifPutScreenDesc(gif, side, side, 8, 0, map);
+  std::vector<GifPixelType> line(static_cast<std::size_t>(side));
+  for (int f = 0; f < frames; ++f) {
+    GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, 4, NO_TRANSPARENT_COLOR};
+    GifByteType extension[4];
+    EGifGCBToExtension(&control, extension);
+    EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension);
+    EGifPutImageDesc(gif, 0, 0, side, side, false, nullptr);
+    for (int y = 0; y < side; ++y) {
+      for (int x = 0; x < side; ++x) line[std::size_t(x)] = GifPixelType(((x + y + f) / 8) & 255);
+      EGifPutLine(gif, line.data(), side);
+    }
+  }
+  EGifCloseFile(gif, &error);
+  GifFreeMapObject(map);
+  return bytes;
+}
+
+Bytes ReadFile(const std::string& path) {
+  Bytes bytes(std::filesystem::file_size(path));
+  std::ifstream in(path, std::ios::binary);
+  in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
+  return bytes;
+}
+
+double ResidentMiB() {
+  long pages = 0, resident = 0;
+  std::ifstream statm("/proc/self/statm");
+  statm >> pages >> resident;
+  return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+double BestOf(int runs, const auto& work) {
+  double best = 1e9;
+  for (int i = 0; i < runs; ++i) {
+    const auto start = Clock::now();
+    work();
+    best = std::min(best, Seconds(start));
+  }
+  return best;
+}
+
+int BenchJpeg(const std::filesystem::path& dir, int runs) {
+  const std::string path = (dir / "photo.jpg").string();
+  WriteJpeg(path, 4000, 3000);
+  std::printf("(a) 12-megapixel JPEG, 4000 x 3000, %.1f MB; best of %d runs\n",
+              double(std::filesystem::file_size(path)) / 1e6, runs);
+  bool ok = true;
+  const double ours = BestOf(runs, [&] {
+    const Bytes bytes = ReadFile(path);
+    auto picture = DecodePicture(bytes.data(), bytes.size());
+    ok = ok && picture && picture->Size() == QSize(4000, 3000);
+  });
+  if (!ok) {
+    std::printf("    DecodePicture failed\n");
+    return 1;
+  }
+  const std::string bmp = "djpeg -bmp -outfile /dev/null '" + path + "'";
+  const std::string none = "djpeg -outfile /dev/null '" + path + "'";
+  if (std::system(none.c_str()) != 0) {
+    std::printf("    djpeg is not available\n");
+    return 1;
+  }
+  const double djpeg_bmp = BestOf(runs, [&] { (void)std::system(bmp.c_str()); });
+  const double djpeg_none = BestOf(runs, [&] { (void)std::system(none.c_str()); });
+  std::printf("    DecodePicture (file to ARGB32 premultiplied)  %7.1f ms\n", ours * 1e3);
+  std::printf("    djpeg -bmp -outfile /dev/null                 %7.1f ms  ratio %.2f\n",
+              djpeg_bmp * 1e3, ours / djpeg_bmp);
+  std::printf("    djpeg -outfile /dev/null (PPM)                %7.1f ms  ratio %.2f\n",
+              djpeg_none * 1e3, ours / djpeg_none);
+  std::printf("    target: ratio <= 1.10\n");
+  return 0;
+}
+
+int BenchGif() {
+  const double before = ResidentMiB();
+  const Bytes bytes = MakeAnimation(500, 400);
+  const auto decode_start = Clock::now();
+  auto picture = DecodePicture(bytes.data(), bytes.size());
+  const double decode = Seconds(decode_start);
+  if (!picture || !picture->IsAnimated()) {
+    std::printf("(b) the 500-frame GIF did not decode\n");
+    return 1;
+  }
+  const double idle = ResidentMiB();
+  double peak = idle;
+  const auto start = Clock::now();
+  {
+    auto cursor = picture->Frames();
+    QImage shown;  // what a painter keeps of the last frame
+    for (int i = 0; i < 1000; ++i) {
+      shown = cursor->Current();
+      cursor->Advance();
+      peak = std::max(peak, ResidentMiB());
+    }
+  }
+  const double walk = Seconds(start);
+  std::printf("(b) animated GIF, 500 frames of 400 x 400, %.1f MB encoded\n",
+              double(bytes.size()) / 1e6);
+  std::printf("    resident before the file: %.1f MiB, decoded and idle: %.1f MiB\n", before,
+              idle);
+  std::printf("    peak growth over idle while walking all frames twice: %.1f MiB "
+              "(target <= 30 MB)\n", peak - idle);
+  std::printf("    DecodePicture (one checking pass over all frames): %.0f ms; composing: %.2f ms "
+              "per frame\n", decode * 1e3, walk * 1e3 / 1000);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("picture_bench." + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  int failed = BenchGif();  // first, while the process is small
+  failed |= BenchJpeg(dir, runs);
+  std::filesystem::remove_all(dir);
+  return failed;
+}

@@ -1,0 +1,20 @@
+// The GIF scan and the frame cursor on any bytes: every accepted file is
+// walked through all its frames twice, which wraps around once.
+#include <cstddef>
+#include <cstdint>
+
+#include "app/picture/gif_cursor.h"
+#include "app/picture/gif_stream.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::shared_ptr<const GifStream> stream = ScanGif(data, size);
+  if (!stream) return 0;
+  GifCursor cursor(stream);
+  const std::size_t steps = stream->frames.size() * 2;
+  for (std::size_t i = 0; i < steps; ++i) {
+    if (cursor.Current().size() != QSize(stream->width, stream->height)) __builtin_trap();
+    if (cursor.DelayMs() <= 0) __builtin_trap();
+    cursor.Advance();
+  }
+  return 0;
+}

@@ -1,0 +1,204 @@
+#!/usr/bin/env python3
+"""End-to-end test of show-viewer under Xvfb.
+
+Usage: e2e_test.py <show-viewer built for 127.0.0.1:PORT> <samples folder> <PORT>
+
+Starts Xvfb on a free display and a picture server on 127.0.0.1:PORT (in this
+process: it serves the sample folder, and for the account "stall" sends the
+headers and the first bytes of a picture, then nothing until told to close).
+Runs the program, types with xdotool, clicks, and reads the screen back:
+  1. the window sits centred and its picture shows after a lookup;
+  2. an animated GIF keeps changing while the next lookup's download is
+     stalled mid-body (the event loop is blocked in a read meanwhile);
+  3. Esc ends the process with exit code 0.
+Exit code 77 means a tool is missing (the test is skipped).
+"""
+import http.server
+import os
+import shutil
+import socketserver
+import subprocess
+import sys
+import threading
+import time
+
+SCREEN = (1024, 768)
+OUTER = (334, 298)
+LEFT, TOP = (SCREEN[0] - OUTER[0]) // 2, (SCREEN[1] - OUTER[1]) // 2  # no window manager: no frame
+EDIT = (LEFT + 56 + 60, TOP + 8 + 12)
+BUTTON = (LEFT + 200 + 48, TOP + 8 + 12)
+BOX = (LEFT + 72, TOP + 40)
+# Spots in the animated sample (samples/10006): the shirt, and the first ball,
+# which frame 0 paints over with paper and frame 1 draws in red.
+SHIRT = (70, 130)
+BALL = (20, 48)
+GREEN, PAPER, RED = (40, 150, 60), (236, 233, 216), (220, 40, 40)
+
+
+def fail(message):
+    print("e2e: FAIL: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+class PictureServer(socketserver.ThreadingMixIn, http.server.HTTPServer):
+    daemon_threads = True
+    allow_reuse_address = True
+
+
+def make_handler(samples, stall_started, stall_release):
+    class Handler(http.server.BaseHTTPRequestHandler):
+        protocol_version = "HTTP/1.1"
+
+        def log_message(self, *args):
+            pass
+
+        def do_GET(self):
+            parts = self.path.split("/")
+            if len(parts) == 5 and parts[1] == "stall":
+                body = open(os.path.join(samples, "10006", "10", "00", "00.gif"), "rb").read()
+                self.send_response(200)
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                self.wfile.write(body[:100])
+                self.wfile.flush()
+                stall_started.set()
+                stall_release.wait(60)
+                self.close_connection = True
+                return
+            path = os.path.join(samples, *parts[1:])
+            if not os.path.isfile(path):
+                self.send_error(404)
+                return
+            body = open(path, "rb").read()
+            self.send_response(200)
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            self.wfile.write(body)
+
+    return Handler
+
+
+def free_display():
+    for n in range(90, 160):
+        if not os.path.exists(f"/tmp/.X11-unix/X{n}") and not os.path.exists(f"/tmp/.X{n}-lock"):
+            return f":{n}"
+    fail("no free X display number")
+
+
+def screen_pixels(env):
+    """The whole screen as (width, rows of RGB bytes), through import as PPM."""
+    data = subprocess.run(["import", "-silent", "-window", "root", "-depth", "8", "ppm:-"],
+                          env=env, check=True, stdout=subprocess.PIPE).stdout
+    fields, at = [], 0
+    while len(fields) < 4:  # P6, width, height, maxval; whitespace separated
+        while data[at:at + 1].isspace():
+            at += 1
+        end = at
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[at:end])
+        at = end
+    width = int(fields[1])
+    return width, data[at + 1:]
+
+
+def pixel(shot, x, y):
+    width, rgb = shot
+    i = (y * width + x) * 3
+    return tuple(rgb[i:i + 3])
+
+
+def box_pixel(env, spot):
+    return pixel(screen_pixels(env), BOX[0] + spot[0], BOX[1] + spot[1])
+
+
+def wait_for(predicate, limit, what):
+    end = time.monotonic() + limit
+    while time.monotonic() < end:
+        if predicate():
+            return
+        time.sleep(0.1)
+    fail("waited in vain for " + what)
+
+
+def xdotool(env, *args):
+    subprocess.run(["xdotool", *args], env=env, check=True)
+
+
+def main():
+    program, samples, port = sys.argv[1], sys.argv[2], int(sys.argv[3])
+    for tool in ("Xvfb", "xdotool", "import"):
+        if not shutil.which(tool):
+            print(f"e2e: {tool} not found; skipped")
+            return 77
+
+    stall_started, stall_release = threading.Event(), threading.Event()
+    try:
+        server = PictureServer(("127.0.0.1", port), make_handler(samples, stall_started, stall_release))
+    except OSError as error:
+        fail(f"cannot serve on 127.0.0.1:{port}: {error}")
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+
+    display = free_display()
+    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24",
+                             "-nolisten", "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    env = dict(os.environ, DISPLAY=display)
+    env.pop("WAYLAND_DISPLAY", None)
+    env.pop("QT_QPA_PLATFORM", None)
+    tool = None
+    try:
+        wait_for(lambda: subprocess.run(["xdotool", "getdisplaygeometry"], env=env,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0,
+                 20, "Xvfb")
+        tool = subprocess.Popen([program], env=env)
+        wait_for(lambda: subprocess.run(["xdotool", "search", "--name", "Vistrel"], env=env,
+                                        stdout=subprocess.DEVNULL).returncode == 0, 20, "the window")
+        time.sleep(0.5)
+
+        # 1. The picture shows after a lookup.
+        empty = box_pixel(env, SHIRT)
+        xdotool(env, "mousemove", *map(str, EDIT), "click", "1")
+        xdotool(env, "type", "--delay", "30", "10006")
+        xdotool(env, "mousemove", *map(str, BUTTON), "click", "1")
+        wait_for(lambda: box_pixel(env, SHIRT) == GREEN, 20, f"the picture (box showed {empty})")
+        print("e2e: picture shown")
+
+        # 2. The animation keeps moving while the next download is stalled mid-body.
+        xdotool(env, "mousemove", *map(str, EDIT), "click", "--repeat", "3", "1")
+        xdotool(env, "type", "--delay", "30", "stall")
+        xdotool(env, "mousemove", *map(str, BUTTON), "click", "1")
+        if not stall_started.wait(20):
+            fail("the stalled lookup never reached the server")
+        seen = set()
+        end = time.monotonic() + 6
+        while time.monotonic() < end and not {PAPER, RED} <= seen:
+            seen.add(box_pixel(env, BALL))
+        stall_release.set()
+        if not {PAPER, RED} <= seen:
+            fail(f"the animation did not move during the stalled download; saw {sorted(seen)}")
+        print("e2e: animation kept moving during a stalled download")
+
+        # 3. Esc ends the process with 0.
+        time.sleep(0.5)
+        xdotool(env, "mousemove", *map(str, EDIT), "click", "1")
+        xdotool(env, "key", "Escape")
+        try:
+            code = tool.wait(20)
+        except subprocess.TimeoutExpired:
+            fail("Esc did not end the program")
+        if code != 0:
+            fail(f"exit code {code} after Esc")
+        print("e2e: Esc ended the program with 0")
+        return 0
+    finally:
+        stall_release.set()
+        if tool and tool.poll() is None:
+            tool.kill()
+            tool.wait()
+        xvfb.terminate()
+        xvfb.wait()
+        server.shutdown()
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,83 @@
+// Start-up pieces: the event pass leaves a quit request to the main loop, a
+// fatal error shows one box and ends with -1, and an allocation that cannot
+// be met ends the process through that box, naming the byte count.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <cstdio>
+#include <new>
+
+#include "app/window/start_up.h"
+#include "common/fatal_error.h"
+
+namespace {
+
+// Presses OK on the first message box that shows, after printing its text to
+// standard error so that the death test can see it.
+void DismissTheBoxWhenItShows(QTimer& poll) {
+  QObject::connect(&poll, &QTimer::timeout, [] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    std::fprintf(stderr, "box[%s]: %s\n", qPrintable(box->icon() == QMessageBox::Critical ? "critical" : "other"),
+                 qPrintable(box->text()));
+    box->accept();
+  });
+  poll.start(10);
+}
+
+TEST(EventPassTest, AQuitRequestDuringThePassIsLeftToTheMainLoop) {
+  enum class Quit { Direct, Posted };
+  for (Quit how : {Quit::Direct, Quit::Posted}) {
+    bool laterEventHandled = false;
+    bool passReturned = false;
+    bool laterEventHandledInPass = false;
+    QTimer::singleShot(0, [&] {
+      if (how == Quit::Direct) {
+        QCoreApplication::quit();
+      } else {
+        QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit));
+      }
+      QMetaObject::invokeMethod(
+          QCoreApplication::instance(), [&] { laterEventHandled = true; }, Qt::QueuedConnection);
+      PassPendingEvents();
+      laterEventHandledInPass = laterEventHandled;
+      passReturned = true;
+    });
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_TRUE(passReturned);
+    EXPECT_TRUE(laterEventHandledInPass) << (how == Quit::Direct ? "direct" : "posted");
+  }
+}
+
+TEST(FatalErrorBoxDeathTest, ShowsOneBoxThenEndsWithMinusOne) {
+  EXPECT_EXIT(
+      {
+        QTimer poll;
+        DismissTheBoxWhenItShows(poll);
+        ShowFatalErrorBox("Loading the start window failed.");
+      },
+      testing::ExitedWithCode(255), "box\\[critical\\]: Loading the start window failed\\.");
+}
+
+TEST(OutOfMemoryDeathTest, AnAllocationThatCannotBeMetEndsThroughTheBoxNamingTheBytes) {
+  EXPECT_EXIT(
+      {
+        QTimer poll;
+        DismissTheBoxWhenItShows(poll);
+        InstallFatalErrorBox();
+        volatile std::size_t bytes = (std::size_t{1} << 62) + 7;
+        void* block = ::operator new(bytes);
+        std::fprintf(stderr, "allocated %p\n", block);
+      },
+      testing::ExitedWithCode(255), "box\\[critical\\]: .*4611686018427387911");
+}
+
+TEST(OutOfMemoryTest, NothrowAllocationStillReportsFailureToItsCaller) {
+  volatile std::size_t bytes = (std::size_t{1} << 62) + 7;
+  void* block = ::operator new(bytes, std::nothrow);
+  EXPECT_EQ(block, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,19 @@
+// One QApplication for every window test, on the offscreen platform unless
+// the environment names another, with the program's event pass installed.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QByteArray>
+
+#include "app/window/start_up.h"
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  // Death tests run the test again in a fresh process: safe with Qt's threads.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+  QApplication application(argc, argv);
+  InstallEventPass();
+  return RUN_ALL_TESTS();
+}

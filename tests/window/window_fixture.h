@@ -1,0 +1,34 @@
+// A shown, active MainWindow for each test, and small helpers around it.
+#ifndef SHOW_VIEWER_TESTS_WINDOW_WINDOW_FIXTURE_H
+#define SHOW_VIEWER_TESTS_WINDOW_WINDOW_FIXTURE_H
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTest>
+
+#include "app/window/main_window.h"
+#include "app/window/start_up.h"
+
+class WindowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    window = StartMainWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.data()));
+  }
+  void TearDown() override {
+    delete window.data();
+    QCoreApplication::processEvents();
+  }
+
+  // Handles events until the window has been destroyed (closing destroys it
+  // in the next event pass); false if it is still there after the wait.
+  bool WaitUntilDestroyed() {
+    return QTest::qWaitFor([&] { return window.isNull(); }, 5000);
+  }
+
+  QPointer<MainWindow> window;
+};
+
+#endif
