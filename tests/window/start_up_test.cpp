@@ -6,7 +6,11 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <fstream>
 #include <new>
 
 #include "app/window/start_up.h"
@@ -25,6 +29,14 @@ void DismissTheBoxWhenItShows(QTimer& poll) {
     box->accept();
   });
   poll.start(10);
+}
+
+// The address space the process takes now, in bytes.
+std::size_t CurrentAddressSpace() {
+  std::ifstream statm("/proc/self/statm");
+  std::size_t pages = 0;
+  statm >> pages;
+  return pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
 }
 
 TEST(EventPassTest, AQuitRequestDuringThePassIsLeftToTheMainLoop) {
@@ -72,6 +84,31 @@ TEST(OutOfMemoryDeathTest, AnAllocationThatCannotBeMetEndsThroughTheBoxNamingThe
         std::fprintf(stderr, "allocated %p\n", block);
       },
       testing::ExitedWithCode(255), "box\\[critical\\]: .*4611686018427387911");
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kAddressSpaceCanBeLimited = false;  // the sanitizers reserve terabytes up front
+#else
+constexpr bool kAddressSpaceCanBeLimited = true;
+#endif
+
+TEST(OutOfMemoryDeathTest, AnAllocationBeyondALoweredAddressSpaceLimitEndsThroughTheBox) {
+  if (!kAddressSpaceCanBeLimited) GTEST_SKIP() << "address space cannot be limited here";
+  EXPECT_EXIT(
+      {
+        QTimer poll;
+        DismissTheBoxWhenItShows(poll);
+        InstallFatalErrorBox();
+        // Room for what the process already holds and the box, not for 512 MiB more.
+        rlimit limit{};
+        getrlimit(RLIMIT_AS, &limit);
+        limit.rlim_cur = CurrentAddressSpace() + (std::size_t{256} << 20);
+        setrlimit(RLIMIT_AS, &limit);
+        volatile std::size_t bytes = std::size_t{512} << 20;
+        void* block = ::operator new(bytes);
+        std::fprintf(stderr, "allocated %p\n", block);
+      },
+      testing::ExitedWithCode(255), "box\\[critical\\]: .*536870912");
 }
 
 TEST(OutOfMemoryTest, NothrowAllocationStillReportsFailureToItsCaller) {

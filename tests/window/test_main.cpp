@@ -7,6 +7,13 @@
 
 #include "app/window/start_up.h"
 
+// The out-of-memory tests ask for more than any allocator can give: the
+// sanitizers' allocators must then return null like the real one does.
+extern "C" const char* __asan_default_options() {
+  return "allocator_may_return_null=1:detect_leaks=0";
+}
+extern "C" const char* __tsan_default_options() { return "allocator_may_return_null=1"; }
+
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   // Death tests run the test again in a fresh process: safe with Qt's threads.
