@@ -26,9 +26,12 @@ static void LoadResources() { Q_INIT_RESOURCE(show_viewer); }
 
 namespace {
 
+// The small and large forms the window and its taskbar entry show. The bigger
+// sizes are for desktops and come from the installed icon theme; sending them
+// with the window would only slow down its first appearance.
 QIcon ProgramIcon() {
   QIcon icon;
-  for (int size : {16, 32, 48, 64, 128, 256}) {
+  for (int size : {16, 32, 48}) {
     icon.addFile(QStringLiteral(":/icons/show-viewer-%1.png").arg(size), QSize(size, size));
   }
   return icon;

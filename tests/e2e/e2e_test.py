@@ -7,7 +7,9 @@ Starts Xvfb on a free display and a picture server on 127.0.0.1:PORT (in this
 process: it serves the sample folder, and for the account "stall" sends the
 headers and the first bytes of a picture, then nothing until told to close).
 Runs the program, types with xdotool, clicks, and reads the screen back:
-  1. the window sits centred and its picture shows after a lookup;
+  1. the window sits centred and its picture shows after a lookup; the HTTP
+     client library (and with it libcurl) is not mapped into the process
+     before that first lookup, and the client library is mapped after it;
   2. an animated GIF keeps changing while the next lookup's download is
      stalled mid-body (the event loop is blocked in a read meanwhile);
   3. Esc ends the process with exit code 0.
@@ -125,6 +127,17 @@ def xdotool(env, *args):
     subprocess.run(["xdotool", *args], env=env, check=True)
 
 
+def mapped_files(pid):
+    """Names of the files mapped into the process, from /proc/<pid>/maps."""
+    with open(f"/proc/{pid}/maps") as maps:
+        return {os.path.basename(line.split(None, 5)[5].strip())
+                for line in maps if len(line.split(None, 5)) == 6}
+
+
+def is_mapped(pid, prefix):
+    return any(name.startswith(prefix) for name in mapped_files(pid))
+
+
 def main():
     program, samples, port = sys.argv[1], sys.argv[2], int(sys.argv[3])
     for tool in ("Xvfb", "xdotool", "import"):
@@ -155,13 +168,21 @@ def main():
                                         stdout=subprocess.DEVNULL).returncode == 0, 20, "the window")
         time.sleep(0.5)
 
-        # 1. The picture shows after a lookup.
+        # 1. The picture shows after a lookup; the client library is loaded by
+        # that lookup, not at start.
+        for library in ("libwininet", "libcurl"):
+            if is_mapped(tool.pid, library):
+                fail(f"{library} is mapped before the first lookup")
+        print("e2e: no libwininet or libcurl before the first lookup")
         empty = box_pixel(env, SHIRT)
         xdotool(env, "mousemove", *map(str, EDIT), "click", "1")
         xdotool(env, "type", "--delay", "30", "10006")
         xdotool(env, "mousemove", *map(str, BUTTON), "click", "1")
         wait_for(lambda: box_pixel(env, SHIRT) == GREEN, 20, f"the picture (box showed {empty})")
         print("e2e: picture shown")
+        if not is_mapped(tool.pid, "libwininet"):
+            fail("libwininet is not mapped after the first lookup")
+        print("e2e: libwininet mapped after the first lookup")
 
         # 2. The animation keeps moving while the next download is stalled mid-body.
         xdotool(env, "mousemove", *map(str, EDIT), "click", "--repeat", "3", "1")

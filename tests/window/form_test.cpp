@@ -84,9 +84,8 @@ TEST_F(WindowTest, IsAFixedTopLevelWithCloseBoxButNoMinimiseOrMaximise) {
   EXPECT_FALSE(flags & Qt::WindowStaysOnTopHint);
   const QIcon icon = window->windowIcon();
   ASSERT_FALSE(icon.isNull());
-  EXPECT_EQ(icon.availableSizes().size(), 6);
-  EXPECT_TRUE(icon.availableSizes().contains(QSize(16, 16)));
-  EXPECT_TRUE(icon.availableSizes().contains(QSize(256, 256)));
+  EXPECT_TRUE(icon.availableSizes().contains(QSize(16, 16)));  // small form
+  EXPECT_TRUE(icon.availableSizes().contains(QSize(32, 32)));  // large form
 }
 
 TEST_F(WindowTest, IsCentredOnThePrimaryScreen) {
