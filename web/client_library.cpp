@@ -54,7 +54,12 @@ void* OpenLibrary(const char* operation) {
   if (!pathForTesting.empty()) {
     handle = attempt(pathForTesting);
   } else {
-    handle = attempt(ExecutableFolder() + "/" SHOW_VIEWER_CLIENT_LIBRARY_NAME);
+    const std::string folder = ExecutableFolder();
+    handle = attempt(folder + "/" SHOW_VIEWER_CLIENT_LIBRARY_NAME);
+    if (handle == nullptr) {  // an installed tree moved as a whole to another prefix
+      handle = attempt(folder + "/" SHOW_VIEWER_CLIENT_LIBRARY_FROM_BINDIR
+                                "/" SHOW_VIEWER_CLIENT_LIBRARY_NAME);
+    }
     if (handle == nullptr) {
       handle = attempt(SHOW_VIEWER_CLIENT_LIBRARY_INSTALL_DIR "/" SHOW_VIEWER_CLIENT_LIBRARY_NAME);
     }
