@@ -53,4 +53,4 @@ convert -dispose none -delay 0 -size 20x20 xc:red \
   -dispose previous -delay 20 -size 6x6 -page +10+10 xc:lime \
   -dispose none -delay 5 -size 5x5 -page +0+12 xc:yellow \
   -loop 1 animation.gif
-convert animation.gif -coalesce PNG32:animation-%d.png
+convert animation.gif -coalesce -define png:exclude-chunks=date,time PNG32:animation-%d.png

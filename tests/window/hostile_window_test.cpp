@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <chrono>
 #include <iostream>
+#include <ostream>
 #include <string>
 
 #include "app/window/show_lookup.h"
@@ -44,6 +45,9 @@ struct CloseRow {
   Script script;
   bool byEsc;  // Esc in AccountEdit, or else close() on the window
 };
+
+// Names the row in test listings.
+void PrintTo(const CloseRow& row, std::ostream* out) { *out << row.name; }
 
 class HostileWindowClose : public WindowTest, public testing::WithParamInterface<CloseRow> {};
 
@@ -105,9 +109,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {ReadRequest(), Send(Head(kBody.size()) + kBody.substr(0, 3000)), Pause(300ms),
                   Reset()},
                  true},
-        CloseRow{"EndlessBody",
-                 {ReadRequest(), Send("HTTP/1.1 200 OK\r\n\r\n"), test_support::SendEndless(1 << 20)},
-                 true},
+        CloseRow{
+            "EndlessBody",
+            {ReadRequest(), Send("HTTP/1.1 200 OK\r\n\r\n"), test_support::SendEndless(1 << 20)},
+            true},
         CloseRow{"HeaderBlockOf64KB",
                  Respond(200, kBody, "X-Filler: " + std::string(64 * 1024, 'h') + "\r\n"), false}),
     [](const testing::TestParamInfo<CloseRow>& info) { return std::string(info.param.name); });
