@@ -103,6 +103,7 @@ std::shared_ptr<const GifStream> ScanGif(const unsigned char* data, std::size_t 
   GraphicsControlBlock control{};
   bool has_control = false;
   std::int64_t checked_pixels = 0;
+  std::size_t kept_end = 0;  // the end of the last image kept
   for (bool more = true; more;) {
     const std::size_t record_start = in.pos;
     GifRecordType type = UNDEFINED_RECORD_TYPE;
@@ -136,7 +137,13 @@ std::shared_ptr<const GifStream> ScanGif(const unsigned char* data, std::size_t 
           frame.disposal = control.DisposalMode;
         }
         stream->frames.push_back(frame);
+        kept_end = in.pos;
         has_control = false;
+        // giflib keeps a copy of every image descriptor it reads; drop them so
+        // that the pass costs the same memory however many images follow.
+        // (GifFreeSavedImages leaves the count, which indexes the next copy.)
+        GifFreeSavedImages(gif.get());
+        gif->ImageCount = 0;
         break;
       }
       case EXTENSION_RECORD_TYPE:
@@ -148,7 +155,7 @@ std::shared_ptr<const GifStream> ScanGif(const unsigned char* data, std::size_t 
     }
   }
   if (stream->frames.empty()) return nullptr;
-  stream->bytes.assign(data, data + size);
+  stream->bytes.assign(data, data + kept_end);
   return stream;
 }
 

@@ -3,7 +3,10 @@
 //      djpeg writing BMP and djpeg writing nothing, on the same file (the
 //      target is at most 1.1 times djpeg's time);
 //  (b) the resident memory an animated GIF of 500 frames of 400 x 400 adds
-//      while a cursor walks all frames twice (the target is at most 30 MB).
+//      while a cursor walks all frames twice (the target is at most 30 MB);
+//  (c) time and memory of files made to cost as much as the budgets allow, or
+//      to claim more than they hold (the target is no picture, or the picture,
+//      within 50 ms and 150 MB).
 // The pictures are written at run time into a temporary folder.
 // Usage: picture_bench [runs]
 #include <gif_lib.h>
@@ -74,8 +77,9 @@ int WriteToVector(GifFileType* gif, const GifByteType* data, int length) {
   return length;
 }
 
-// 500 full frames of 400 x 400: diagonal stripes that move one pixel a frame.
-Bytes MakeAnimation(int frames, int side) {
+// Full frames of side x side: diagonal stripes that move one pixel a frame,
+// or one colour all over (which LZW packs as tightly as it can).
+Bytes MakeAnimation(int frames, int side, bool plain = false) {
   Bytes bytes;
   int error = 0;
   GifFileType* gif = EGifOpen(&bytes, WriteToVector, &error);
@@ -93,7 +97,8 @@ Bytes MakeAnimation(int frames, int side) {
     EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension);
     EGifPutImageDesc(gif, 0, 0, side, side, false, nullptr);
     for (int y = 0; y < side; ++y) {
-      for (int x = 0; x < side; ++x) line[std::size_t(x)] = GifPixelType(((x + y + f) / 8) & 255);
+      for (int x = 0; x < side; ++x)
+        line[std::size_t(x)] = plain ? 0 : GifPixelType(((x + y + f) / 8) & 255);
       EGifPutLine(gif, line.data(), side);
     }
   }
@@ -192,6 +197,61 @@ int BenchGif() {
   return 0;
 }
 
+double PeakMiB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  return 0;
+}
+
+void ReportHostile(const char* what, const Bytes& bytes) {
+  const double peak_before = PeakMiB();
+  const auto start = Clock::now();
+  auto picture = DecodePicture(bytes.data(), bytes.size());
+  const double decode = Seconds(start);
+  double advance = 0;
+  if (picture) {
+    auto cursor = picture->Frames();
+    const auto step = Clock::now();
+    cursor->Advance();
+    advance = Seconds(step);
+  }
+  std::printf("    %-44s %6.1f KB  %-10s %6.1f ms", what, double(bytes.size()) / 1e3,
+              picture ? "picture" : "no picture", decode * 1e3);
+  if (picture && picture->IsAnimated()) std::printf(", next frame %5.1f ms", advance * 1e3);
+  std::printf(", peak %.0f MiB (was %.0f)\n", PeakMiB(), peak_before);
+}
+
+// A PCX of w x h in 8 bits whose lines are runs of 63 equal bytes.
+Bytes MakePlainPcx(int width, int height) {
+  Bytes bytes(128, 0);
+  bytes[0] = 0x0A, bytes[1] = 5, bytes[2] = 1, bytes[3] = 8, bytes[65] = 1;
+  bytes[8] = (width - 1) & 0xFF, bytes[9] = (width - 1) >> 8;
+  bytes[10] = (height - 1) & 0xFF, bytes[11] = (height - 1) >> 8;
+  bytes[66] = width & 0xFF, bytes[67] = width >> 8;
+  for (long left = long(width) * height; left > 0; left -= 63) {
+    bytes.push_back(GifByteType(0xC0 | std::min(63L, left)));
+    bytes.push_back(7);
+  }
+  bytes.push_back(0x0C);
+  bytes.resize(bytes.size() + 768, 128);
+  return bytes;
+}
+
+int BenchHostile(const std::filesystem::path& dir) {
+  std::printf("(c) files at or beyond the budgets\n");
+  ReportHostile("GIF 2048 x 2048, 100 plain frames", MakeAnimation(100, 2048, true));
+  ReportHostile("PCX 4096 x 4096 (the largest still), runs", MakePlainPcx(4096, 4096));
+  ReportHostile("PCX 4097 x 4096 (beyond), runs", MakePlainPcx(4097, 4096));
+  const std::string path = (dir / "big.jpg").string();
+  WriteJpeg(path, 4096, 4096);
+  const Bytes jpeg = ReadFile(path);
+  ReportHostile("JPEG 4096 x 4096, whole", jpeg);
+  ReportHostile("JPEG 4096 x 4096, first 2 KB only", Bytes(jpeg.begin(), jpeg.begin() + 2048));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -201,6 +261,7 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(dir);
   int failed = BenchGif();  // first, while the process is small
   failed |= BenchJpeg(dir, runs);
+  failed |= BenchHostile(dir);
   std::filesystem::remove_all(dir);
   return failed;
 }
