@@ -14,13 +14,7 @@ using inet_test::Open;
 using inet_test::Options;
 using inet_test::ReadAll;
 using inet_test::SendText;
-using test_support::Close;
-using test_support::HttpResponse;
-using test_support::LoopbackServer;
-using test_support::ReadRequest;
-using test_support::Respond;
-using test_support::Script;
-using test_support::Send;
+using namespace test_support;  // the loopback server and its script steps
 
 std::string RawHeaders(HINTERNET request, DWORD size, BOOL* ok, DWORD* length) {
   std::string buffer(size, ' ');

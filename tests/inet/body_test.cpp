@@ -16,16 +16,7 @@ using inet_test::Open;
 using inet_test::Options;
 using inet_test::ReadAll;
 using inet_test::SendText;
-using test_support::Close;
-using test_support::HttpResponse;
-using test_support::LoopbackServer;
-using test_support::Pause;
-using test_support::ReadRequest;
-using test_support::Reset;
-using test_support::Respond;
-using test_support::Script;
-using test_support::Send;
-using test_support::StallForever;
+using namespace test_support;  // the loopback server and its script steps
 
 TEST(Body, FirstReadReturnsAsSoonAsBytesAreThere) {
   // Steps: 1 read request, 2 send three bytes, 3 pause, 4 send the rest.

@@ -15,11 +15,7 @@ using inet_test::kAgent;
 using inet_test::Open;
 using inet_test::ReadAll;
 using inet_test::SendText;
-using test_support::LoopbackServer;
-using test_support::ReadRequest;
-using test_support::Respond;
-using test_support::Send;
-using test_support::SendEndless;
+using namespace test_support;  // the loopback server and its script steps
 
 TEST(Handles, RootAndConnectionReleasedFirstDuringATransfer) {
   LoopbackServer server(

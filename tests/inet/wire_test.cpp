@@ -15,8 +15,7 @@ using inet_test::kAgent;
 using inet_test::Open;
 using inet_test::Options;
 using inet_test::SendText;
-using test_support::LoopbackServer;
-using test_support::Respond;
+using namespace test_support;  // the loopback server and its script steps
 
 std::string Head(const std::string& requestLine, std::uint16_t port) {
   return requestLine + "\r\nHost: 127.0.0.1:" + std::to_string(port) +

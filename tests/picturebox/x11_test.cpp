@@ -36,7 +36,9 @@ TEST(PictureBoxOnX11Test, KeepsPlayingWhileTheEventLoopIsBlocked) {
     const QImage shot = Shot(*box);
     ASSERT_FALSE(shot.isNull());
     EXPECT_EQ(shot.pixelColor(100, 100), background);
-    seen.insert(shot.pixel(5, 5));
+    // Until the thread's first image has reached the server, the box shows
+    // its background there.
+    if (shot.pixelColor(5, 5) != background) seen.insert(shot.pixel(5, 5));
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   EXPECT_EQ(seen, (std::set<QRgb>{GifColour(kRed).rgb(), GifColour(kGreen).rgb(),

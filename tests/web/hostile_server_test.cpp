@@ -23,16 +23,7 @@
 #include "web/web_request.h"
 
 using namespace std::chrono_literals;
-using test_support::Close;
-using test_support::HttpResponse;
-using test_support::LoopbackServer;
-using test_support::Pause;
-using test_support::ReadRequest;
-using test_support::Reset;
-using test_support::Respond;
-using test_support::Script;
-using test_support::Send;
-using test_support::StallForever;
+using namespace test_support;  // the loopback server and its script steps
 
 namespace {
 

@@ -19,14 +19,7 @@
 #include "window_fixture.h"
 
 using namespace std::chrono_literals;
-using test_support::HttpResponse;
-using test_support::LoopbackServer;
-using test_support::Pause;
-using test_support::ReadRequest;
-using test_support::Reset;
-using test_support::Respond;
-using test_support::Script;
-using test_support::Send;
+using namespace test_support;  // the loopback server and its script steps
 
 namespace {
 
