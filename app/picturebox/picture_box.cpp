@@ -201,14 +201,13 @@ void PictureBox::ShowNextFrame(const FrameCursor& cursor) {
   // queue of them. The box joins this thread before it goes away, and Qt drops
   // a request still queued for a deleted object.
   if (!updatePosted_.exchange(true)) {
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-          updatePosted_ = false;
-          update();
-        },
-        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, "RepaintForAnimation", Qt::QueuedConnection);
   }
+}
+
+void PictureBox::RepaintForAnimation() {
+  updatePosted_ = false;
+  update();
 }
 
 bool PictureBox::event(QEvent* event) {

@@ -53,6 +53,8 @@ class PictureBox : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Asked for by the animation thread, run on the event-loop thread.
+  Q_INVOKABLE void RepaintForAnimation();
   // What the event-loop thread and the animation thread share; guarded by
   // stageMutex_. The event-loop thread writes the geometry, the animation
   // thread the frame.
