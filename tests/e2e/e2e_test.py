@@ -7,7 +7,8 @@ Starts Xvfb on a free display and a picture server on 127.0.0.1:PORT (in this
 process: it serves the sample folder, and for the account "stall" sends the
 headers and the first bytes of a picture, then nothing until told to close).
 Runs the program, types with xdotool, clicks, and reads the screen back:
-  1. the window sits centred and its picture shows after a lookup; the HTTP
+  1. the window sits centred at its size, the request goes out as the fixed
+     rules say, and its picture shows after a lookup; the HTTP
      client library (and with it libcurl) is not mapped into the process
      before that first lookup, and the client library is mapped after it;
   2. an animated GIF keeps changing while the next lookup's download is
@@ -47,7 +48,7 @@ class PictureServer(socketserver.ThreadingMixIn, http.server.HTTPServer):
     allow_reuse_address = True
 
 
-def make_handler(samples, stall_started, stall_release):
+def make_handler(samples, stall_started, stall_release, requests):
     class Handler(http.server.BaseHTTPRequestHandler):
         protocol_version = "HTTP/1.1"
 
@@ -55,6 +56,7 @@ def make_handler(samples, stall_started, stall_release):
             pass
 
         def do_GET(self):
+            requests.append((self.requestline, list(self.headers.items())))
             parts = self.path.split("/")
             if len(parts) == 5 and parts[1] == "stall":
                 body = open(os.path.join(samples, "10006", "10", "00", "00.gif"), "rb").read()
@@ -146,8 +148,10 @@ def main():
             return 77
 
     stall_started, stall_release = threading.Event(), threading.Event()
+    requests = []  # (request line, header lines) of every GET, in order
     try:
-        server = PictureServer(("127.0.0.1", port), make_handler(samples, stall_started, stall_release))
+        server = PictureServer(("127.0.0.1", port),
+                               make_handler(samples, stall_started, stall_release, requests))
     except OSError as error:
         fail(f"cannot serve on 127.0.0.1:{port}: {error}")
     threading.Thread(target=server.serve_forever, daemon=True).start()
@@ -167,6 +171,13 @@ def main():
         wait_for(lambda: subprocess.run(["xdotool", "search", "--name", "Vistrel"], env=env,
                                         stdout=subprocess.DEVNULL).returncode == 0, 20, "the window")
         time.sleep(0.5)
+        geometry = subprocess.run(["xdotool", "search", "--name", "Vistrel", "getwindowgeometry",
+                                   "--shell"], env=env, stdout=subprocess.PIPE, text=True).stdout
+        placed = dict(line.split("=", 1) for line in geometry.split() if "=" in line)
+        where = (int(placed["X"]), int(placed["Y"]), int(placed["WIDTH"]), int(placed["HEIGHT"]))
+        if where != (LEFT, TOP) + OUTER:
+            fail(f"the window is at {where}, expected {(LEFT, TOP) + OUTER}")
+        print("e2e: the window is centred at its size")
 
         # 1. The picture shows after a lookup; the client library is loaded by
         # that lookup, not at start.
@@ -180,6 +191,18 @@ def main():
         xdotool(env, "mousemove", *map(str, BUTTON), "click", "1")
         wait_for(lambda: box_pixel(env, SHIRT) == GREEN, 20, f"the picture (box showed {empty})")
         print("e2e: picture shown")
+        host = f"127.0.0.1:{port}"
+        expected = ("GET /10006/10/00/00.gif HTTP/1.1", [
+            ("Host", host),
+            ("User-Agent", "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)"),
+            ("Accept", "image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, "
+                       "application/x-shockwave-flash, application/vnd.ms-excel, "
+                       "application/vnd.ms-powerpoint, application/msword, */*"),
+            ("Referer", f"{host}/10006/10/00/00.gif"),
+            ("Accept-Language", "zh-cn")])
+        if requests[:1] != [expected]:
+            fail(f"the request on the wire was {requests[:1]}, expected {expected}")
+        print("e2e: the request went out as expected")
         if not is_mapped(tool.pid, "libwininet"):
             fail("libwininet is not mapped after the first lookup")
         print("e2e: libwininet mapped after the first lookup")
