@@ -65,8 +65,7 @@ std::vector<inet::HeaderLine> WithoutBodyLines(std::vector<inet::HeaderLine> lin
 }
 
 std::string HostPort(const std::string& host, std::uint16_t port) {
-  std::string text = host.find(':') != std::string::npos && host.front() != '[' ? "[" + host + "]"
-                                                                                : host;
+  std::string text = inet::BracketedHost(host);
   if (port != INTERNET_DEFAULT_HTTP_PORT) text += ":" + std::to_string(port);
   return text;
 }
@@ -195,7 +194,6 @@ BOOL HttpSendRequestA(HINTERNET request, LPCSTR headers, DWORD headersLength, LP
                       DWORD optionalLength) {
   auto handle = Find<inet::RequestHandle>(request, HandleKind::Request);
   if (!handle) return 0;
-  InitialiseCurlOnce();
   std::lock_guard lock(handle->mutex);
   handle->transfer.reset();
   std::string_view headerText;

@@ -16,6 +16,11 @@ bool IsPlausibleHost(std::string_view host) {
   return true;
 }
 
+std::string BracketedHost(const std::string& host) {
+  if (host.find(':') != std::string::npos && host.front() != '[') return "[" + host + "]";
+  return host;
+}
+
 std::optional<ProxyServer> SplitHostPort(std::string_view text, std::uint16_t defaultPort) {
   ProxyServer server;
   server.port = defaultPort;

@@ -24,6 +24,9 @@ std::optional<ProxyServer> HttpProxyFrom(std::string_view list);
 // empty host, a bad port or bytes that cannot be part of a host name.
 std::optional<ProxyServer> SplitHostPort(std::string_view text, std::uint16_t defaultPort);
 
+// The host as it stands in a URL or a Host line: an IPv6 literal in brackets.
+std::string BracketedHost(const std::string& host);
+
 // Whether a host name holds only bytes that may appear in one (no blanks,
 // controls or URL delimiters).
 bool IsPlausibleHost(std::string_view host);

@@ -46,12 +46,7 @@ std::optional<Origin> FromAuthority(std::string_view rest) {
 }  // namespace
 
 std::optional<Origin> ResolveLocation(const Origin& current, std::string_view location) {
-  while (!location.empty() && (location.front() == ' ' || location.front() == '\t')) {
-    location.remove_prefix(1);
-  }
-  while (!location.empty() && (location.back() == ' ' || location.back() == '\t')) {
-    location.remove_suffix(1);
-  }
+  location = TrimBlanks(location);
   location = location.substr(0, location.find('#'));
   if (location.empty()) return std::nullopt;
   if (std::size_t scheme = SchemeLength(location); scheme > 0) {

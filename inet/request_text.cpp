@@ -16,13 +16,13 @@ bool IsTokenChar(unsigned char c) {
 bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+}  // namespace
 
-std::string_view Trim(std::string_view text) {
+std::string_view TrimBlanks(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
   return text;
 }
-}  // namespace
 
 bool IsTokenText(std::string_view text) {
   if (text.empty()) return false;
@@ -65,7 +65,7 @@ std::optional<std::vector<HeaderLine>> ParseHeaderLines(std::string_view text) {
       return std::nullopt;
     }
     lines.push_back(HeaderLine{std::string(line), std::string(line.substr(0, colon)),
-                               std::string(Trim(line.substr(colon + 1)))});
+                               std::string(TrimBlanks(line.substr(colon + 1)))});
   }
   return lines;
 }

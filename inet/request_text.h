@@ -32,6 +32,9 @@ struct HeaderLine {
 // or LF, or lacks the "name:" form with a token name.
 std::optional<std::vector<HeaderLine>> ParseHeaderLines(std::string_view text);
 
+// The text without the spaces and tabs around it.
+std::string_view TrimBlanks(std::string_view text);
+
 // ASCII case-insensitive comparison.
 bool SameText(std::string_view a, std::string_view b);
 

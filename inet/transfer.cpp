@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "proxy_list.h"
 #include "request_text.h"
 
 namespace inet {
@@ -30,12 +31,6 @@ long StatusOf(std::string_view statusLine) {
   }
   return status;
 }
-
-std::string UrlHost(const std::string& host) {
-  // An IPv6 literal goes into a URL in brackets.
-  if (host.find(':') != std::string::npos && host.front() != '[') return "[" + host + "]";
-  return host;
-}
 }  // namespace
 
 Transfer::Transfer(ExchangeSetup setup) : setup_(std::move(setup)) {
@@ -48,7 +43,7 @@ Transfer::Transfer(ExchangeSetup setup) : setup_(std::move(setup)) {
   }
   const std::string port = std::to_string(setup_.port);
   if (curl_url_set(url_, CURLUPART_SCHEME, "http", 0) != CURLUE_OK ||
-      curl_url_set(url_, CURLUPART_HOST, UrlHost(setup_.host).c_str(), 0) != CURLUE_OK ||
+      curl_url_set(url_, CURLUPART_HOST, BracketedHost(setup_.host).c_str(), 0) != CURLUE_OK ||
       curl_url_set(url_, CURLUPART_PORT, port.c_str(), 0) != CURLUE_OK) {
     Fail();
     return;
@@ -253,14 +248,7 @@ std::string Transfer::HeaderValue(std::string_view name) const {
     std::string_view line = block.substr(start, end - start);
     std::size_t colon = line.find(':');
     if (colon != std::string_view::npos && SameText(line.substr(0, colon), name)) {
-      std::string_view value = line.substr(colon + 1);
-      while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) {
-        value.remove_prefix(1);
-      }
-      while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) {
-        value.remove_suffix(1);
-      }
-      return std::string(value);
+      return std::string(TrimBlanks(line.substr(colon + 1)));
     }
     start = end;
   }

@@ -1,6 +1,7 @@
 #include "web/web_request.h"
 
 #include <cstdio>
+#include <string>
 
 #include "common/text_ops.h"
 #include "web/client_library.h"
@@ -37,18 +38,19 @@ struct ExchangeHandles {
 // The address as it may stand in a header line: control bytes are written as
 // %XX so that an address can never end the line or start another.
 Text HeaderSafe(const Text& address) {
-  Text safe;
-  for (std::size_t i = 0; i < address.size(); ++i) {
-    const unsigned char byte = address.at(i);
+  std::string safe;
+  safe.reserve(address.size());
+  for (const char c : address.view()) {
+    const auto byte = static_cast<unsigned char>(c);
     if (byte < 0x20 || byte == 0x7F) {
       char escaped[4];
       std::snprintf(escaped, sizeof escaped, "%%%02X", byte);
       safe += escaped;
     } else {
-      safe += Text(address.data() + i, 1);
+      safe += c;
     }
   }
-  return safe;
+  return Text(safe);
 }
 
 void AddDefaultHeaderLines(Text& headers, const Text& address) {

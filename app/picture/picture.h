@@ -4,7 +4,8 @@
 // GIF, PCX with 8 or 1 bits per pixel; anything else, PNG included, and data
 // shorter than 6 bytes is not recognised) and decodes it with the decoder for
 // that format only. Unrecognised, undecodable, truncated or oversized data
-// gives nullptr: never a crash, with memory and time bounded.
+// gives nullptr: never a crash, with memory and time bounded. The picture
+// keeps copies of whatever it needs: `data` may go away once it returns.
 //
 // A Picture is immutable once made and may be read from any thread. Each
 // FrameCursor is independent: it is used by one thread at a time and shares

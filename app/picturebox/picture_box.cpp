@@ -61,13 +61,10 @@ void PictureBox::SetPictureBytes(const Bytes& bytes) {
     std::lock_guard lock(stageMutex_);
     stage_.frame = QImage();
   }
-  bytes_ = bytes;
-  if (!bytes_.empty()) picture_ = DecodePicture(bytes_.data(), bytes_.size());
+  // The decoded picture is the box's own copy: it keeps what it needs of the bytes.
+  if (!bytes.empty()) picture_ = DecodePicture(bytes.data(), bytes.size());
   if (picture_) cursor_ = picture_->Frames();
-  if (!cursor_) {
-    picture_.reset();
-    bytes_.clear();
-  }
+  if (!cursor_) picture_.reset();
   update();  // painted in the next event pass, never from here
 }
 

@@ -2,12 +2,13 @@
 // size from its top-left corner over the button-face colour, clipped at its
 // edges, and plays an animated GIF on a thread of its own.
 //
-// SetPictureBytes keeps a copy of the bytes, stops and joins the animation of
-// the previous picture first, decodes the new one (unrecognised or broken data
-// leave the box with its background only) and schedules a repaint for the next
-// event pass; it never paints by itself. The animation starts at the first paint
-// after the picture was set and runs until the picture is replaced or removed or
-// the box is destroyed; it keeps moving while the event-loop thread is blocked.
+// SetPictureBytes stops and joins the animation of the previous picture first,
+// then decodes the new bytes into a picture of the box's own (unrecognised or
+// broken data leave the box with its background only) and schedules a repaint
+// for the next event pass; it never paints by itself. The animation starts at
+// the first paint after the picture was set and runs until the picture is
+// replaced or removed or the box is destroyed; it keeps moving while the
+// event-loop thread is blocked.
 // On X11 the box is a native window that the thread draws into through an xcb
 // connection of the box's own; elsewhere the thread asks for repaints. The
 // thread never touches a widget.
@@ -74,8 +75,7 @@ class PictureBox : public QWidget {
   void FallBackToQtPainting();
   void UpdateStageGeometry();
 
-  // Event-loop thread only. The bytes outlive the picture made from them.
-  Bytes bytes_;
+  // Event-loop thread only.
   std::unique_ptr<const Picture> picture_;
   std::unique_ptr<FrameCursor> cursor_;  // held here while no animation runs
   std::unique_ptr<FramePlayer> player_;

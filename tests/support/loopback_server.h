@@ -43,6 +43,12 @@ using Script = std::vector<Action>;
 // A complete answer: status line, given extra header lines (each ending CR LF),
 // a Content-Length, the body.
 std::string HttpResponse(int status, const std::string& body, const std::string& extraHeaders = "");
+// A status line 200 and a Content-Length, without the body: for scripts that
+// send the body in their own way (cut short, in pieces, slowly).
+std::string ResponseHead(std::size_t contentLength);
+// `size` bytes of a pattern that does not repeat within a few hundred bytes,
+// zero bytes included, so that a lost, doubled or moved piece shows.
+std::string PatternBody(std::size_t size);
 // A script: ReadRequest, then Send(HttpResponse(...)), then Close.
 Script Respond(int status, const std::string& body, const std::string& extraHeaders = "");
 

@@ -54,6 +54,16 @@ std::string HttpResponse(int status, const std::string& body, const std::string&
   return answer;
 }
 
+std::string ResponseHead(std::size_t contentLength) {
+  return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(contentLength) + "\r\n\r\n";
+}
+
+std::string PatternBody(std::size_t size) {
+  std::string bytes(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 13 + i / 509) & 0xFF);
+  return bytes;
+}
+
 Script Respond(int status, const std::string& body, const std::string& extraHeaders) {
   return {ReadRequest(), Send(HttpResponse(status, body, extraHeaders)), Close()};
 }

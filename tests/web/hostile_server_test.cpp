@@ -44,15 +44,6 @@ struct Row {
 
 std::string Str(const Bytes& bytes) { return std::string(bytes.view()); }
 
-std::string Pattern(std::size_t size) {
-  std::string bytes(size, '\0');
-  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 13 + i / 509) & 0xFF);
-  return bytes;
-}
-
-std::string Head(std::size_t contentLength) {
-  return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(contentLength) + "\r\n\r\n";
-}
 
 // Header lines that add up to about `size` bytes: one long line, or many short ones.
 std::string OneLongHeader(std::size_t size) {
@@ -97,7 +88,7 @@ std::chrono::milliseconds PlayRow(const Row& row) {
       EXPECT_EQ(requests, 1u);
     }
   }
-  const std::string fine = "GIF89a" + Pattern(3000);
+  const std::string fine = "GIF89a" + PatternBody(3000);
   LoopbackServer normal({Respond(200, fine)});
   EXPECT_EQ(Str(WebRequest(Text(normal.HostPort() + "/10001/10/00/00.gif"))), fine)
       << "the lookup after the row";
@@ -119,10 +110,10 @@ class HostileServerSlow : public HostileServerBase {};
 
 // Rows that end on their own, without waiting for a time-out.
 TEST_F(HostileServer, EachRowGivesItsAnswerAndTheNextLookupStillWorks) {
-  const std::string picture = Pattern(5000);
-  const std::string sent = Pattern(70000);
+  const std::string picture = PatternBody(5000);
+  const std::string sent = PatternBody(70000);
   const std::string chunkedHead = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
-  const std::string chunkedBody = Pattern(3000);
+  const std::string chunkedBody = PatternBody(3000);
   std::string chunked = chunkedHead;
   for (std::size_t at = 0; at < chunkedBody.size(); at += 1000) {
     chunked += "3e8\r\n" + chunkedBody.substr(at, 1000) + "\r\n";
@@ -148,7 +139,7 @@ TEST_F(HostileServer, EachRowGivesItsAnswerAndTheNextLookupStillWorks) {
        Expect::PrefixOf,
        chunkedBody},
       {"length 1 MB, 70000 bytes sent in pieces, closed",
-       {ReadRequest(), Send(Head(1 << 20) + sent, 8192, 1ms), Close()},
+       {ReadRequest(), Send(ResponseHead(1 << 20) + sent, 8192, 1ms), Close()},
        Expect::Exactly,
        sent},
       {"redirect loop, 302 to itself",
@@ -169,16 +160,16 @@ TEST_F(HostileServer, EachRowGivesItsAnswerAndTheNextLookupStillWorks) {
 // Only the first two wait for it; the drip shows that a byte now and then
 // keeps an exchange alive. The bound only checks that each row ends.
 TEST_F(HostileServerSlow, StallsEndAtTheReceiveTimeOutAndADripComesBackWhole) {
-  const std::string part = Pattern(1500);
+  const std::string part = PatternBody(1500);
   const std::string drip = "drip!";
   const std::vector<Row> rows = {
       {"no answer at all", {ReadRequest(), StallForever()}, Expect::Exactly, ""},
       {"headers, then a stall mid-body",
-       {ReadRequest(), Send(Head(5000) + part), StallForever()},
+       {ReadRequest(), Send(ResponseHead(5000) + part), StallForever()},
        Expect::Exactly,
        part},
       {"a drip of one byte a second, then close",
-       {ReadRequest(), Send(Head(drip.size())), Pause(1s), Send(drip, 1, 1s), Close()},
+       {ReadRequest(), Send(ResponseHead(drip.size())), Pause(1s), Send(drip, 1, 1s), Close()},
        Expect::Exactly,
        drip},
   };

@@ -15,9 +15,12 @@
 #include "web/event_pass.h"
 
 using namespace std::chrono_literals;
+using test_support::HttpResponse;
 using test_support::LoopbackServer;
+using test_support::PatternBody;
 using test_support::ReadRequest;
 using test_support::Respond;
+using test_support::ResponseHead;
 using test_support::Send;
 
 namespace {
@@ -40,11 +43,6 @@ std::string HeaderBlock(const std::string& request) {
 
 std::string RequestLine(const std::string& request) { return request.substr(0, request.find("\r\n")); }
 
-std::string Body(std::size_t size) {
-  std::string body(size, '\0');
-  for (std::size_t i = 0; i < size; ++i) body[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
-  return body;
-}
 
 class WebRequestTest : public testing::Test {
  protected:
@@ -58,7 +56,7 @@ class WebRequestTest : public testing::Test {
 }  // namespace
 
 TEST_F(WebRequestTest, TheWindowsCallGoesOutByteForByte) {
-  const std::string picture = "GIF89a" + Body(3000);
+  const std::string picture = "GIF89a" + PatternBody(3000);
   LoopbackServer server({Respond(200, picture, "Content-Type: image/gif\r\n")});
   const std::string address = server.HostPort() + "/12345/10/00/00.gif";
 
@@ -82,24 +80,24 @@ TEST_F(WebRequestTest, BodiesComeBackWholeAndInOrderWhateverTheDelivery) {
     std::string body;
     test_support::Script script;
   };
-  const std::string big = Body(70000);
+  const std::string big = PatternBody(70000);
   const std::string chunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
                               "5\r\nhello\r\n1\r\n \r\n200\r\n" + std::string(512, 'z') +
                               "\r\n0\r\n\r\n";
   const std::vector<Case> cases = {
       {"one piece", big, Respond(200, big)},
-      {"bytes one by one", Body(700),
-       {ReadRequest(), Send(test_support::HttpResponse(200, Body(700)), 1)}},
+      {"bytes one by one", PatternBody(700),
+       {ReadRequest(), Send(HttpResponse(200, PatternBody(700)), 1)}},
       {"pieces with pauses", big,
-       {ReadRequest(), Send(test_support::HttpResponse(200, big), 4093, 2ms)}},
-      {"exactly 512 bytes", Body(512), Respond(200, Body(512))},
+       {ReadRequest(), Send(HttpResponse(200, big), 4093, 2ms)}},
+      {"exactly 512 bytes", PatternBody(512), Respond(200, PatternBody(512))},
       {"headers only", "", Respond(200, "")},
       {"no body, no length, closed", "",
        {ReadRequest(), Send("HTTP/1.1 204 No Content\r\n\r\n")}},
       {"chunked", "hello " + std::string(512, 'z'), {ReadRequest(), Send(chunked, 7)}},
       {"status 404 page", "<html>not here</html>", Respond(404, "<html>not here</html>")},
-      {"body until close, no length", Body(2000),
-       {ReadRequest(), Send("HTTP/1.1 200 OK\r\n\r\n" + Body(2000), 300)}},
+      {"body until close, no length", PatternBody(2000),
+       {ReadRequest(), Send("HTTP/1.1 200 OK\r\n\r\n" + PatternBody(2000), 300)}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -109,8 +107,8 @@ TEST_F(WebRequestTest, BodiesComeBackWholeAndInOrderWhateverTheDelivery) {
 }
 
 TEST_F(WebRequestTest, BrokenAnswersGiveTheBytesReadBeforeTheFailure) {
-  const std::string head = "HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\n";
-  const std::string part = Body(1500);
+  const std::string head = ResponseHead(5000);
+  const std::string part = PatternBody(1500);
   {
     SCOPED_TRACE("connection reset mid-body");
     LoopbackServer server({{ReadRequest(), Send(head + part), test_support::Pause(100ms),
@@ -298,7 +296,7 @@ TEST_F(WebRequestTest, EventPassRunsBeforeEveryRead) {
   static int passes;
   passes = 0;
   SetEventPassHook([] { ++passes; });
-  LoopbackServer server({{ReadRequest(), Send(test_support::HttpResponse(200, Body(2048)), 256, 5ms)}});
+  LoopbackServer server({{ReadRequest(), Send(HttpResponse(200, PatternBody(2048)), 256, 5ms)}});
   EXPECT_EQ(WebRequest(Text(server.HostPort() + "/e")).size(), 2048u);
   EXPECT_GE(passes, 5);  // at least 2048 / 512 reads with data, then the read of 0
 }
@@ -307,7 +305,7 @@ TEST_F(WebRequestTest, ASecondCallInsideTheEventPassFinishesFirst) {
   static LoopbackServer* inner;
   static std::vector<std::string> order;
   order.clear();
-  LoopbackServer outer({{ReadRequest(), Send(test_support::HttpResponse(200, "outer body"), 3, 5ms)}});
+  LoopbackServer outer({{ReadRequest(), Send(HttpResponse(200, "outer body"), 3, 5ms)}});
   LoopbackServer innerServer({Respond(200, "inner body")});
   inner = &innerServer;
   SetEventPassHook([] {

@@ -23,15 +23,6 @@ using namespace test_support;  // the loopback server and its script steps
 
 namespace {
 
-std::string Pattern(std::size_t size) {
-  std::string bytes(size, '\0');
-  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 13 + i / 509) & 0xFF);
-  return bytes;
-}
-
-std::string Head(std::size_t contentLength) {
-  return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(contentLength) + "\r\n\r\n";
-}
 
 struct CloseRow {
   const char* name;
@@ -93,14 +84,15 @@ TEST_P(HostileWindowClose, ClosingDuringTheDownloadLeavesNoWindowAndTheLoopEndsW
   EXPECT_EQ(server.Requests().size(), 1u);
 }
 
-const std::string kBody = Pattern(8000);  // many reads, so many event passes
+const std::string kBody = PatternBody(8000);  // many reads, so many event passes
+// The head and the first part of kBody: the download is under way, not over.
+const std::string kStart = ResponseHead(kBody.size()) + kBody.substr(0, 3000);
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, HostileWindowClose,
     testing::Values(
         CloseRow{"ResetMidBody",
-                 {ReadRequest(), Send(Head(kBody.size()) + kBody.substr(0, 3000)), Pause(300ms),
-                  Reset()},
+                 {ReadRequest(), Send(kStart), Pause(300ms), Reset()},
                  true},
         CloseRow{
             "EndlessBody",
@@ -114,8 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     HostileSlow, HostileWindowClose,
     testing::Values(CloseRow{"StalledMidBody",
-                             {ReadRequest(), Send(Head(kBody.size()) + kBody.substr(0, 3000)),
-                              test_support::StallForever()},
+                             {ReadRequest(), Send(kStart), test_support::StallForever()},
                              true}),
     [](const testing::TestParamInfo<CloseRow>& info) { return std::string(info.param.name); });
 
