@@ -45,6 +45,14 @@ BuiltGif BuildGif(const GifSpec& spec) {
   // Without any colour table giflib still needs a bit depth; a 2-colour local
   // table would change the file, so write the screen descriptor with none.
   EGifPutScreenDesc(gif, spec.width, spec.height, 8, 0, map);
+  if (spec.loop_count >= 0) {
+    const unsigned char loop[3] = {1, static_cast<unsigned char>(spec.loop_count & 0xFF),
+                                   static_cast<unsigned char>(spec.loop_count >> 8)};
+    EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE);
+    EGifPutExtensionBlock(gif, 11, "NETSCAPE2.0");
+    EGifPutExtensionBlock(gif, 3, loop);
+    EGifPutExtensionTrailer(gif);
+  }
   for (const GifImageSpec& image : spec.images) {
     if (image.control) {
       GraphicsControlBlock control{image.disposal, false, image.delay_cs, image.transparent};

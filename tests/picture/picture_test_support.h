@@ -28,6 +28,7 @@ struct GifSpec {
   int width = 1, height = 1;
   std::vector<QRgb> palette;  // the global table (2, 4, ... 256 colours) or none
   std::vector<GifImageSpec> images;
+  int loop_count = -1;  // 0 or more: a NETSCAPE2.0 repetition block with this count
 };
 
 struct BuiltGif {

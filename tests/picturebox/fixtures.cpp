@@ -1,6 +1,6 @@
 #include "fixtures.h"
 
-#include <gif_lib.h>
+#include "tests/picture/picture_test_support.h"
 
 #include <xcb/xcb.h>
 
@@ -14,18 +14,6 @@
 #include <stdexcept>
 
 namespace boxtest {
-namespace {
-
-int AppendToBytes(GifFileType* gif, const GifByteType* data, int size) {
-  static_cast<Bytes*>(gif->UserData)->append(data, static_cast<std::size_t>(size));
-  return size;
-}
-
-void Check(int giflibResult) {
-  if (giflibResult != GIF_OK) throw std::runtime_error("giflib could not write the test GIF");
-}
-
-}  // namespace
 
 QColor GifColour(int index) {
   static const QColor colours[] = {QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 0, 255),
@@ -42,43 +30,22 @@ GifFrame SolidFrame(QSize size, int index, int delayCs) {
 }
 
 Bytes MakeGif(QSize size, const std::vector<GifFrame>& frames, int loopCount) {
-  Bytes out;
-  int error = 0;
-  GifFileType* gif = EGifOpen(&out, AppendToBytes, &error);
-  if (!gif) throw std::runtime_error("giflib could not start a GIF");
-  EGifSetGifVersion(gif, true);
-  GifColorType colours[4];
-  for (int i = 0; i < 4; ++i) {
-    const QColor c = GifColour(i);
-    colours[i] = {static_cast<GifByteType>(c.red()), static_cast<GifByteType>(c.green()),
-                  static_cast<GifByteType>(c.blue())};
-  }
-  ColorMapObject* map = GifMakeMapObject(4, colours);
-  Check(EGifPutScreenDesc(gif, size.width(), size.height(), 2, 0, map));
-  GifFreeMapObject(map);
-  if (loopCount >= 0) {
-    unsigned char loop[3] = {1, static_cast<unsigned char>(loopCount & 0xff),
-                             static_cast<unsigned char>(loopCount >> 8)};
-    Check(EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE));
-    Check(EGifPutExtensionBlock(gif, 11, "NETSCAPE2.0"));
-    Check(EGifPutExtensionBlock(gif, 3, loop));
-    Check(EGifPutExtensionTrailer(gif));
-  }
+  GifSpec spec;
+  spec.width = size.width();
+  spec.height = size.height();
+  for (int i = 0; i < 4; ++i) spec.palette.push_back(GifColour(i).rgb());
+  spec.loop_count = loopCount;
   for (const GifFrame& frame : frames) {
-    GraphicsControlBlock control{};
-    control.DisposalMode = DISPOSAL_UNSPECIFIED;
-    control.DelayTime = frame.delayCs;
-    control.TransparentColor = frame.transparentIndex;
-    GifByteType extension[4];
-    EGifGCBToExtension(&control, extension);
-    Check(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension));
-    Check(EGifPutImageDesc(gif, 0, 0, size.width(), size.height(), false, nullptr));
-    std::vector<GifPixelType> pixels(frame.pixels.begin(), frame.pixels.end());
-    for (int y = 0; y < size.height(); ++y)
-      Check(EGifPutLine(gif, pixels.data() + y * size.width(), size.width()));
+    GifImageSpec image;
+    image.width = size.width();
+    image.height = size.height();
+    image.pixels.assign(frame.pixels.begin(), frame.pixels.end());
+    image.delay_cs = frame.delayCs;
+    image.transparent = frame.transparentIndex;
+    spec.images.push_back(std::move(image));
   }
-  Check(EGifCloseFile(gif, &error));
-  return out;
+  const ByteVector bytes = BuildGif(spec).bytes;
+  return Bytes(bytes.data(), bytes.size());
 }
 
 QImage GifFrameImage(QSize size, const GifFrame& frame) {
