@@ -157,8 +157,11 @@ def main():
     threading.Thread(target=server.serve_forever, daemon=True).start()
 
     display = free_display()
+    # -noreset: by default the server resets when its last client leaves, and
+    # refuses connections meanwhile; the readiness probe below is such a client.
     xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24",
-                             "-nolisten", "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                             "-nolisten", "tcp", "-noreset"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     env = dict(os.environ, DISPLAY=display)
     env.pop("WAYLAND_DISPLAY", None)
     env.pop("QT_QPA_PLATFORM", None)
