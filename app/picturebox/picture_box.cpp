@@ -29,16 +29,14 @@ PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
   setFocusPolicy(Qt::NoFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);  // paintEvent covers every pixel itself
   if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-    surface_ = XcbSurface::Connect();
-    if (surface_) {
-      // A native window that only this box draws into: Qt neither paints nor
-      // flushes a backing store over it, so the animation thread can draw
-      // while the event loop is blocked.
-      paintOnScreen_ = true;
-      setAttribute(Qt::WA_NativeWindow);
-      setAttribute(Qt::WA_PaintOnScreen);
-      setAttribute(Qt::WA_NoSystemBackground);
-    }
+    // A native window that only this box draws into: Qt neither paints nor
+    // flushes a backing store over it, so the animation thread can draw while
+    // the event loop is blocked. The box's own X connection is made at the
+    // first paint, not while the window is still being built.
+    paintOnScreen_ = true;
+    setAttribute(Qt::WA_NativeWindow);
+    setAttribute(Qt::WA_PaintOnScreen);
+    setAttribute(Qt::WA_NoSystemBackground);
   }
 }
 
@@ -121,6 +119,7 @@ bool PictureBox::BindNativeWindow() {
   bool bound = false;
   {
     std::lock_guard lock(stageMutex_);
+    if (!surface_) surface_ = XcbSurface::Connect();
     bound = surface_ && surface_->SetWindow(static_cast<std::uint32_t>(window));
   }
   if (!bound) {
@@ -143,8 +142,8 @@ void PictureBox::UnbindNativeWindow() {
 }
 
 void PictureBox::FallBackToQtPainting() {
-  // The window's pixel format is not one the surface can write: paint through
-  // Qt like on any other platform.
+  // No connection of our own, or the window's pixel format is not one the
+  // surface can write: paint through Qt like on any other platform.
   StopAnimation();
   {
     std::lock_guard lock(stageMutex_);
