@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QPointer>
 
+#include "app/window/font_config_warm_up.h"
 #include "app/window/main_window.h"
 #include "app/window/show_lookup.h"
 #include "app/window/start_up.h"
@@ -16,7 +17,11 @@
 int main(int argc, char** argv) {
   // The picture box is a native window of its own; its siblings need not be.
   QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+  // The font configuration loads on its own thread while Qt connects to the
+  // display; the window's text controls need it before the window can show.
+  FontConfigWarmUp fontConfig;
   QApplication application(argc, argv);  // Qt needs them; the program reads none
+  fontConfig.Wait();
   InstallFatalErrorBox();
   InstallEventPass();
 

@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +11,7 @@
 #include <QWindow>
 
 #include "app/picturebox/picture_box.h"
+#include "app/window/program_icon.h"
 #include "app/window/window_keys.h"
 #include "app/window/window_placement.h"
 #include "ui_main_window.h"
@@ -20,22 +20,7 @@
 #error "MAKER_ACCOUNT must be defined by the build"
 #endif
 
-// The resources live in a static library; register them explicitly. Kept
-// outside any namespace, as Q_INIT_RESOURCE requires.
-static void LoadResources() { Q_INIT_RESOURCE(show_viewer); }
-
 namespace {
-
-// The small and large forms the window and its taskbar entry show. The bigger
-// sizes are for desktops and come from the installed icon theme; sending them
-// with the window would only slow down its first appearance.
-QIcon ProgramIcon() {
-  QIcon icon;
-  for (int size : {16, 32, 48}) {
-    icon.addFile(QStringLiteral(":/icons/show-viewer-%1.png").arg(size), QSize(size, size));
-  }
-  return icon;
-}
 
 // The client area, the label and the picture box show the button-face colour;
 // the edit box shows black on white, and its selection is not drawn while the
@@ -63,7 +48,6 @@ void SetColours(QWidget* window, QLabel* label, QLineEdit* edit) {
 }  // namespace
 
 MainWindow::MainWindow() : QWidget(nullptr), ui_(std::make_unique<Ui::MainWindow>()) {
-  LoadResources();
   ui_->setupUi(this);
   setWindowTitle(Caption());
   // A fixed dialog-style frame: system menu and close box, nothing to minimise

@@ -82,10 +82,26 @@ TEST_F(WindowTest, IsAFixedTopLevelWithCloseBoxButNoMinimiseOrMaximise) {
   EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
   EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
   EXPECT_FALSE(flags & Qt::WindowStaysOnTopHint);
+}
+
+// The window carries the small and large forms of the icon, pixel for pixel
+// the installed theme icon of the same size (the two are written together;
+// this catches one of them going stale).
+TEST_F(WindowTest, IconFormsMatchTheInstalledIcon) {
   const QIcon icon = window->windowIcon();
   ASSERT_FALSE(icon.isNull());
-  EXPECT_TRUE(icon.availableSizes().contains(QSize(16, 16)));  // small form
-  EXPECT_TRUE(icon.availableSizes().contains(QSize(32, 32)));  // large form
+  for (int size : {16, 32, 48}) {
+    SCOPED_TRACE(size);
+    ASSERT_TRUE(icon.availableSizes().contains(QSize(size, size)));
+    const QImage shown = icon.pixmap(QSize(size, size))
+                             .toImage()
+                             .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage installed =
+        QImage(QStringLiteral(SHOW_VIEWER_ICONS_DIR "/%1x%1/apps/show-viewer.png").arg(size))
+            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    ASSERT_EQ(installed.size(), QSize(size, size));
+    EXPECT_EQ(shown, installed);
+  }
 }
 
 TEST_F(WindowTest, IsCentredOnThePrimaryScreen) {
