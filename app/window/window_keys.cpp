@@ -37,6 +37,13 @@ bool HandleWindowKey(QWidget* window, const QList<QWidget*>& focusOrder, const Q
       if (held & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)) return false;
       window->close();
       return true;
+    case Qt::Key_F4:
+      // Alt+F4 normally never gets here: the window manager takes it and closes
+      // the window. Where none does (no window manager, or one without that
+      // binding), the window closes itself, as it does for Esc.
+      if (held != Qt::AltModifier) return false;
+      window->close();
+      return true;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
       if (held & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;

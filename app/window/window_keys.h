@@ -1,6 +1,7 @@
 // The keys that MainWindow handles itself, before the focused control sees them.
 //
-// Esc with neither Ctrl, Shift nor Alt closes the window; Tab and Shift+Tab
+// Esc with neither Ctrl, Shift nor Alt closes the window, and so does Alt+F4
+// when the window manager leaves that key to the window; Tab and Shift+Tab
 // move the focus round the controls in focus order, counting only visible,
 // enabled controls that take the focus; Enter (either key) and F1 are
 // swallowed so that they do nothing. Every other key goes on to the control.

@@ -1,10 +1,12 @@
-// The keys MainWindow handles: Esc closes, Tab and Shift+Tab cycle the focus,
+// The keys MainWindow handles: Esc (and Alt+F4) close, Tab and Shift+Tab cycle the focus,
 // Enter and F1 do nothing, Space presses the button; AccountEdit takes any
 // character; the focus comes back after the window was inactive.
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <utility>
 
 #include "window_fixture.h"
 
@@ -14,26 +16,39 @@ QWidget* Control(MainWindow* window, bool edit) {
   return edit ? static_cast<QWidget*>(window->accountEdit()) : window->showButton();
 }
 
-TEST_F(WindowTest, EscClosesAndDestroysTheWindowFromEitherControl) {
-  for (bool fromEdit : {true, false}) {
-    SCOPED_TRACE(fromEdit ? "from AccountEdit" : "from ShowButton");
-    if (!window) {
-      window = StartMainWindow();
-      ASSERT_TRUE(QTest::qWaitForWindowActive(window.data()));
+// Esc, and Alt+F4 when no window manager takes it first.
+TEST_F(WindowTest, EscAndAltF4CloseAndDestroyTheWindowFromEitherControl) {
+  const std::pair<Qt::Key, Qt::KeyboardModifiers> closingKeys[] = {
+      {Qt::Key_Escape, Qt::NoModifier}, {Qt::Key_F4, Qt::AltModifier}};
+  for (const auto& [key, held] : closingKeys) {
+    for (bool fromEdit : {true, false}) {
+      SCOPED_TRACE(QKeySequence(key | held).toString().toStdString());
+      SCOPED_TRACE(fromEdit ? "from AccountEdit" : "from ShowButton");
+      if (!window) {
+        window = StartMainWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.data()));
+      }
+      Control(window, fromEdit)->setFocus();
+      QTest::keyClick(QApplication::focusWidget(), key, held);
+      EXPECT_FALSE(window->isVisible());
+      EXPECT_TRUE(WaitUntilDestroyed());
     }
-    Control(window, fromEdit)->setFocus();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    EXPECT_FALSE(window->isVisible());
-    EXPECT_TRUE(WaitUntilDestroyed());
   }
 }
 
-TEST_F(WindowTest, EscWithCtrlShiftOrAltDoesNotClose) {
-  for (Qt::KeyboardModifier held : {Qt::ControlModifier, Qt::ShiftModifier, Qt::AltModifier}) {
-    QTest::keyClick(window->accountEdit(), Qt::Key_Escape, held);
+TEST_F(WindowTest, OtherModifiersOnEscOrF4DoNotClose) {
+  const std::pair<Qt::Key, Qt::KeyboardModifiers> keptKeys[] = {
+      {Qt::Key_Escape, Qt::ControlModifier},
+      {Qt::Key_Escape, Qt::ShiftModifier},
+      {Qt::Key_Escape, Qt::AltModifier},
+      {Qt::Key_F4, Qt::NoModifier},
+      {Qt::Key_F4, Qt::ControlModifier},
+      {Qt::Key_F4, Qt::AltModifier | Qt::ShiftModifier}};
+  for (const auto& [key, held] : keptKeys) {
+    QTest::keyClick(window->accountEdit(), key, held);
     QCoreApplication::processEvents();
     ASSERT_FALSE(window.isNull());
-    EXPECT_TRUE(window->isVisible()) << held;
+    EXPECT_TRUE(window->isVisible()) << QKeySequence(key | held).toString().toStdString();
   }
 }
 
