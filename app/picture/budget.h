@@ -23,6 +23,12 @@ inline constexpr int kMaxJpegScans = 256;
 // again on every pass of the animation, so it must stay quick (about 25 ms).
 inline constexpr std::int64_t kMaxGifPixels = std::int64_t{4} * 1024 * 1024;
 
+// An animated GIF whose composed frames need at most this many bytes together
+// (as 32-bit pixels of the logical screen) keeps them after the first pass, so
+// that the passes after it decode nothing: 8 MiB holds 36 frames of 208 x 288.
+// Longer or larger animations are composed afresh on every pass instead.
+inline constexpr std::int64_t kMaxGifKeptFrameBytes = std::int64_t{8} * 1024 * 1024;
+
 // Image area, summed over the frames, that the first pass over a GIF decodes
 // to prove the frames sound (about 50 ms of work); the frames after that are
 // checked only for complete data blocks, which costs next to nothing.

@@ -3,11 +3,17 @@
 #include <algorithm>
 #include <utility>
 
-GifCursor::GifCursor(std::shared_ptr<const GifStream> stream)
+GifCursor::GifCursor(std::shared_ptr<const GifStream> stream, std::int64_t keptFrameBytes)
     : stream_(std::move(stream)),
       canvas_(stream_->width, stream_->height, QImage::Format_ARGB32_Premultiplied) {
+  const auto count = static_cast<std::int64_t>(stream_->frames.size());
+  const std::int64_t frameBytes = std::int64_t{stream_->width} * stream_->height * 4;
+  if (count > 1 && frameBytes > 0 && frameBytes <= keptFrameBytes / count) {
+    kept_.resize(stream_->frames.size());
+  }
   canvas_.fill(Qt::transparent);
   Draw(0);
+  if (!kept_.empty()) kept_[0] = canvas_;
 }
 
 int GifCursor::DelayMs() const { return stream_->frames[index_].delay_ms; }
@@ -15,10 +21,20 @@ int GifCursor::DelayMs() const { return stream_->frames[index_].delay_ms; }
 void GifCursor::Advance() {
   const std::size_t count = stream_->frames.size();
   if (count < 2) return;
+  const std::size_t next = (index_ + 1) % count;
+  // The frames are composed in order from the first, so once the next one is
+  // kept, every one after it is too: the canvas's disposal state is no longer
+  // needed.
+  if (!kept_.empty() && !kept_[next].isNull()) {
+    index_ = next;
+    canvas_ = kept_[next];
+    return;
+  }
   Dispose(index_);
-  index_ = (index_ + 1) % count;
+  index_ = next;
   if (index_ == 0) canvas_.fill(Qt::transparent);
   Draw(index_);
+  if (!kept_.empty()) kept_[index_] = canvas_;
 }
 
 void GifCursor::Draw(std::size_t index) {

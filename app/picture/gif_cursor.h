@@ -1,6 +1,9 @@
 // The frame cursor of an animated GIF: it composes each image over the ones
-// before it on a canvas of the logical screen's size, decoding every image
-// afresh from the encoded bytes as it moves on, so it holds no decoded frames.
+// before it on a canvas of the logical screen's size, decoding each image from
+// the encoded bytes as it moves on. When all the composed frames together fit
+// in `keptFrameBytes`, it keeps each one as it is first composed and shows the
+// kept frames on later passes, decoding nothing more; otherwise it decodes
+// every image afresh on every pass and holds no decoded frames.
 //
 // The canvas is Format_ARGB32_Premultiplied and starts fully transparent. Each
 // image is drawn at its own place, clipped to the screen; its transparent
@@ -15,14 +18,18 @@
 #include <QImage>
 #include <QRect>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "app/picture/budget.h"
 #include "app/picture/gif_stream.h"
 #include "app/picture/picture.h"
 
 class GifCursor final : public FrameCursor {
  public:
-  explicit GifCursor(std::shared_ptr<const GifStream> stream);
+  explicit GifCursor(std::shared_ptr<const GifStream> stream,
+                     std::int64_t keptFrameBytes = kMaxGifKeptFrameBytes);
 
   const QImage& Current() const override { return canvas_; }
   int DelayMs() const override;
@@ -37,6 +44,9 @@ class GifCursor final : public FrameCursor {
   QImage canvas_;
   QImage saved_;  // the area under the current image, for disposal 3
   QRect saved_rect_;
+  // One per image when the frames are kept: each shares its pixels with the
+  // canvas it was copied from, and drawing on the canvas detaches from it.
+  std::vector<QImage> kept_;
 };
 
 #endif

@@ -11,8 +11,10 @@
 // FrameCursor is independent: it is used by one thread at a time and shares
 // no mutable state with the Picture or with other cursors, so the animation
 // thread owns its cursor while the event-loop thread paints from another.
-// An animated GIF is composed frame by frame as the cursor moves on, so memory
-// stays at the encoded bytes plus a few canvases whatever the frame count.
+// An animated GIF is composed frame by frame as the cursor moves on. A short,
+// small one keeps its composed frames after the first pass (kMaxGifKeptFrameBytes
+// in all); any other stays at the encoded bytes plus a few canvases, whatever
+// the frame count.
 #ifndef SHOW_VIEWER_APP_PICTURE_PICTURE_H
 #define SHOW_VIEWER_APP_PICTURE_PICTURE_H
 

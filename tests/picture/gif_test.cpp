@@ -5,6 +5,8 @@
 #include <string>
 #include <thread>
 
+#include "app/picture/gif_cursor.h"
+#include "app/picture/gif_stream.h"
 #include "app/picture/picture.h"
 #include "tests/picture/picture_test_support.h"
 
@@ -59,6 +61,28 @@ TEST(GifTest, CursorsAreIndependentAndCopiesStay) {
   ExpectSameFrame(shown, ReadFixtureImage("animation-0.png"), "copy held while advancing");
   ExpectSameFrame(first->Current(), ReadFixtureImage("animation-1.png"), "first cursor");
   ExpectSameFrame(second->Current(), ReadFixtureImage("animation-0.png"), "second cursor");
+}
+
+// A cursor that keeps its composed frames shows, pass after pass, exactly what
+// one composing every frame afresh shows (disposal 2 and 3 and transparency
+// included), and a frame handed out stays as it was while the cursor moves on.
+TEST(GifTest, KeptFramesMatchFramesComposedAfresh) {
+  const ByteVector bytes = ReadFixture("animation.gif");
+  const auto stream = ScanGif(bytes.data(), bytes.size());
+  ASSERT_NE(stream, nullptr);
+  const std::size_t count = stream->frames.size();
+  ASSERT_EQ(count, 4u);
+  GifCursor kept(stream), afresh(stream, /*keptFrameBytes=*/0);
+  const QImage firstShown = kept.Current().copy();
+  const QImage firstHeld = kept.Current();  // a painter's copy, sharing the kept frame
+  for (std::size_t step = 0; step < 3 * count; ++step) {
+    SCOPED_TRACE(step);
+    ASSERT_EQ(kept.Current(), afresh.Current());
+    EXPECT_EQ(kept.DelayMs(), afresh.DelayMs());
+    kept.Advance();
+    afresh.Advance();
+  }
+  EXPECT_EQ(firstHeld, firstShown);
 }
 
 // The animation thread and the painting thread each own a cursor of the same
