@@ -1,5 +1,7 @@
 // The GIF scan and the frame cursor on any bytes: every accepted file is
-// walked through all its frames twice, which wraps around once.
+// walked through all its frames twice, which wraps around once, by a cursor
+// that keeps its composed frames and by one that composes every frame afresh;
+// the two must show the same frames.
 #include <cstddef>
 #include <cstdint>
 
@@ -9,12 +11,15 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::shared_ptr<const GifStream> stream = ScanGif(data, size);
   if (!stream) return 0;
-  GifCursor cursor(stream);
+  GifCursor kept(stream);
+  GifCursor afresh(stream, /*keptFrameBytes=*/0);
   const std::size_t steps = stream->frames.size() * 2;
   for (std::size_t i = 0; i < steps; ++i) {
-    if (cursor.Current().size() != QSize(stream->width, stream->height)) __builtin_trap();
-    if (cursor.DelayMs() <= 0) __builtin_trap();
-    cursor.Advance();
+    if (kept.Current().size() != QSize(stream->width, stream->height)) __builtin_trap();
+    if (kept.DelayMs() <= 0) __builtin_trap();
+    if (kept.Current() != afresh.Current()) __builtin_trap();
+    kept.Advance();
+    afresh.Advance();
   }
   return 0;
 }
