@@ -16,11 +16,14 @@
 
 namespace {
 
-// The part of a frame that can show in a box of the given size: a deep copy,
-// so that it stays valid whatever the cursor does next.
+// The part of a frame that can show in a box of the given size. It stays as
+// it is whatever the cursor does next: a frame that fits is shared, and the
+// cursor copies a shared canvas before it draws on it (the image's pixels
+// are implicitly shared, with an atomic count); a larger one is cut out.
 QImage VisiblePart(const QImage& frame, QSize boxSize) {
   const QRect part = QRect(QPoint(0, 0), boxSize) & frame.rect();
-  return part.isEmpty() ? QImage() : frame.copy(part);
+  if (part.isEmpty()) return QImage();
+  return part == frame.rect() ? frame : frame.copy(part);
 }
 
 }  // namespace
