@@ -170,9 +170,21 @@ def main():
         wait_for(lambda: subprocess.run(["xdotool", "getdisplaygeometry"], env=env,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0,
                  20, "Xvfb")
+        def window_shown():
+            return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "Vistrel"],
+                                  env=env, stdout=subprocess.DEVNULL).returncode == 0
+
+        def expect_exit_zero(key):
+            try:
+                code = tool.wait(20)
+            except subprocess.TimeoutExpired:
+                fail(f"{key} did not end the program")
+            if code != 0:
+                fail(f"exit code {code} after {key}")
+            print(f"e2e: {key} ended the program with 0")
+
         tool = subprocess.Popen([program], env=env)
-        wait_for(lambda: subprocess.run(["xdotool", "search", "--name", "Vistrel"], env=env,
-                                        stdout=subprocess.DEVNULL).returncode == 0, 20, "the window")
+        wait_for(window_shown, 20, "the window")
         time.sleep(0.5)
         geometry = subprocess.run(["xdotool", "search", "--name", "Vistrel", "getwindowgeometry",
                                    "--shell"], env=env, stdout=subprocess.PIPE, text=True).stdout
@@ -229,13 +241,16 @@ def main():
         time.sleep(0.5)
         xdotool(env, "mousemove", *map(str, EDIT), "click", "1")
         xdotool(env, "key", "Escape")
-        try:
-            code = tool.wait(20)
-        except subprocess.TimeoutExpired:
-            fail("Esc did not end the program")
-        if code != 0:
-            fail(f"exit code {code} after Esc")
-        print("e2e: Esc ended the program with 0")
+        expect_exit_zero("Esc")
+
+        # 4. So does Alt+F4, which reaches the window here: no window manager
+        # takes it first.
+        tool = subprocess.Popen([program], env=env)
+        wait_for(window_shown, 20, "the window, started again")
+        time.sleep(0.5)
+        xdotool(env, "mousemove", *map(str, EDIT), "click", "1")
+        xdotool(env, "key", "alt+F4")
+        expect_exit_zero("Alt+F4")
         return 0
     finally:
         stall_release.set()
