@@ -4,8 +4,9 @@
 // called, each operation is looked up by name on its own first call and kept
 // for the run, and the library stays loaded until ReleaseClientLibrary (called
 // at shutdown). The library is looked for next to the running executable, then
-// in the install tree relative to it, then in the configured install location. A missing library or operation is fatal: the text
-// names the library file and the operation (see common/fatal_error.h).
+// in the install tree relative to it, then in the configured install location.
+// A missing library or operation is fatal: the text names the library file and
+// the operation (see common/fatal_error.h).
 // These functions run on the event-loop thread only.
 #ifndef SHOW_VIEWER_WEB_CLIENT_LIBRARY_H
 #define SHOW_VIEWER_WEB_CLIENT_LIBRARY_H

@@ -56,14 +56,11 @@ std::int64_t ReadWholeNumber(const Text& text) {
   // Mantissa digits without leading zeros, and how many of them follow the point.
   std::string digits;
   std::int64_t fractionDigits = 0;
-  bool sawDigit = false;
   for (; i < s.size() && IsDigit(s[i]); ++i) {
-    sawDigit = true;
     if (!digits.empty() || s[i] != '0') digits += s[i];
   }
   if (i < s.size() && s[i] == '.') {
     for (++i; i < s.size() && IsDigit(s[i]); ++i) {
-      sawDigit = true;
       if (!digits.empty() || s[i] != '0') {
         digits += s[i];
         ++fractionDigits;
@@ -72,7 +69,7 @@ std::int64_t ReadWholeNumber(const Text& text) {
       }
     }
   }
-  if (!sawDigit || digits.empty()) return 0;
+  if (digits.empty()) return 0;  // no digits, or only zeros
 
   std::int64_t exponent = 0;
   if (i < s.size() && (s[i] == 'e' || s[i] == 'E' || s[i] == 'd' || s[i] == 'D')) {
@@ -97,13 +94,10 @@ std::int64_t ReadWholeNumber(const Text& text) {
     const int digit = k < static_cast<std::int64_t>(digits.size()) ? digits[k] - '0' : 0;
     magnitude = magnitude * 10 + static_cast<unsigned>(digit);
   }
-  const std::uint64_t limit = std::uint64_t{1} << 63;
-  if (negative) {
-    if (magnitude >= limit) return saturated;
-    return -static_cast<std::int64_t>(magnitude);
-  }
-  if (magnitude >= limit) return saturated;
-  return static_cast<std::int64_t>(magnitude);
+  // 2^63 itself is INT64_MIN when negative, which is also the saturated value.
+  if (magnitude >= std::uint64_t{1} << 63) return saturated;
+  const auto value = static_cast<std::int64_t>(magnitude);
+  return negative ? -value : value;
 }
 
 std::int32_t ReadPortNumber(const Text& text) {

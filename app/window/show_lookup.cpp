@@ -26,11 +26,7 @@ LookupController::LookupController(MainWindow* window, Text pictureHost)
   }
 }
 
-void LookupController::SetPictureHost(const Text& pictureHost) { pictureHost_ = pictureHost; }
-
 void LookupController::Run() {
-  // The host this press started with, even if it is changed during the download.
-  const Text host = pictureHost_;
-  ShowLookup(window_.data(), host);
+  ShowLookup(window_.data(), pictureHost_);
   emit LookupFinished();
 }

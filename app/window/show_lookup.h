@@ -28,7 +28,6 @@ class LookupController : public QObject {
   Q_OBJECT
  public:
   LookupController(MainWindow* window, Text pictureHost);
-  void SetPictureHost(const Text& pictureHost);
 
  signals:
   // After each lookup, whether or not the window still exists.
@@ -39,7 +38,7 @@ class LookupController : public QObject {
 
  private:
   QPointer<MainWindow> window_;
-  Text pictureHost_;
+  const Text pictureHost_;
 };
 
 #endif
