@@ -141,7 +141,7 @@ TEST_P(Redirects, AreFollowedToTheFinalAnswer) {
   std::vector<std::string> requests = second.Requests();
   ASSERT_FALSE(requests.empty());
   const std::string& last = requests.back();
-  EXPECT_EQ(last.substr(0, last.find("\r\n")), c.secondRequestLine);
+  EXPECT_EQ(RequestLine(last), c.secondRequestLine);
   EXPECT_NE(last.find("\r\nX-Kept: 1\r\n"), std::string::npos);
   EXPECT_EQ(last.find("\r\n\r\na=1") != std::string::npos, c.secondHasBody) << last;
   EXPECT_EQ(last.find("Content-Length") != std::string::npos, c.secondHasBody) << last;

@@ -7,6 +7,7 @@
 
 #include "inet_client.h"
 #include "loopback_server.h"
+#include "socket_io.h"
 
 namespace {
 
@@ -161,7 +162,7 @@ TEST(Body, SendTimeOutEndsABodyThatCannotGoOut) {
 
 TEST(Body, RefusedConnectionFailsTheSendAndTheRead) {
   Handles handles;
-  ASSERT_TRUE(Open(handles, inet_test::ClosedPort()));
+  ASSERT_TRUE(Open(handles, UnusedLoopbackPort()));
   EXPECT_FALSE(SendText(handles.request, ""));
   inet_test::Body body = ReadAll(handles.request);
   EXPECT_EQ(body.bytes, "");

@@ -1,10 +1,6 @@
 #include "inet_client.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <vector>
 
@@ -59,18 +55,6 @@ BOOL SendText(HINTERNET request, const std::string& headers, const std::string& 
   return HttpSendRequestA(request, headers.data(), static_cast<DWORD>(headers.size()),
                           body.empty() ? nullptr : const_cast<char*>(body.data()),
                           static_cast<DWORD>(body.size()));
-}
-
-std::uint16_t ClosedPort() {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  ::close(fd);
-  return ntohs(address.sin_port);
 }
 
 }  // namespace inet_test

@@ -44,9 +44,6 @@ Body ReadAll(HINTERNET request, std::uint32_t size = 512);
 
 BOOL SendText(HINTERNET request, const std::string& headers, const std::string& body = "");
 
-// A port on 127.0.0.1 on which nothing listens (bound once, then closed).
-std::uint16_t ClosedPort();
-
 }  // namespace inet_test
 
 #endif

@@ -49,6 +49,8 @@ std::string ResponseHead(std::size_t contentLength);
 // `size` bytes of a pattern that does not repeat within a few hundred bytes,
 // zero bytes included, so that a lost, doubled or moved piece shows.
 std::string PatternBody(std::size_t size);
+// The request line of a recorded request, without its CR LF.
+std::string RequestLine(const std::string& request);
 // A script: ReadRequest, then Send(HttpResponse(...)), then Close.
 Script Respond(int status, const std::string& body, const std::string& extraHeaders = "");
 

@@ -64,6 +64,8 @@ std::string PatternBody(std::size_t size) {
   return bytes;
 }
 
+std::string RequestLine(const std::string& request) { return request.substr(0, request.find("\r\n")); }
+
 Script Respond(int status, const std::string& body, const std::string& extraHeaders) {
   return {ReadRequest(), Send(HttpResponse(status, body, extraHeaders)), Close()};
 }

@@ -36,6 +36,13 @@ std::uint16_t LocalPort(int fd) {
   return ntohs(address.sin_port);
 }
 
+std::uint16_t UnusedLoopbackPort() {
+  const int fd = ListenLoopback(0);
+  const std::uint16_t port = fd < 0 ? 0 : LocalPort(fd);
+  if (fd >= 0) ::close(fd);
+  return port;
+}
+
 Wait WaitFor(int fd, short events, int wake, std::chrono::milliseconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   for (;;) {

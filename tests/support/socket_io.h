@@ -16,6 +16,8 @@ namespace test_support {
 int ListenLoopback(std::uint16_t port);
 // The local port of a bound socket.
 std::uint16_t LocalPort(int fd);
+// A port on 127.0.0.1 on which nothing listens: taken once, then given back.
+std::uint16_t UnusedLoopbackPort();
 
 enum class Wait { Ready, TimedOut, Woken, Failed };
 // Waits until fd has `events` (POLLIN/POLLOUT) or wake is readable; a negative

@@ -2,15 +2,13 @@
 #include "web/web_request.h"
 
 #include <gtest/gtest.h>
-#include <sys/socket.h>
-#include <netinet/in.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <string>
 #include <vector>
 
 #include "loopback_server.h"
+#include "socket_io.h"
 #include "web/client_library.h"
 #include "web/event_pass.h"
 
@@ -19,6 +17,7 @@ using test_support::HttpResponse;
 using test_support::LoopbackServer;
 using test_support::PatternBody;
 using test_support::ReadRequest;
+using test_support::RequestLine;
 using test_support::Respond;
 using test_support::ResponseHead;
 using test_support::Send;
@@ -41,7 +40,6 @@ std::string HeaderBlock(const std::string& request) {
   return request.substr(lineEnd + 2, blockEnd + 2 - (lineEnd + 2));
 }
 
-std::string RequestLine(const std::string& request) { return request.substr(0, request.find("\r\n")); }
 
 
 class WebRequestTest : public testing::Test {
@@ -276,18 +274,12 @@ TEST_F(WebRequestTest, ResponseHeadersFitOrLeaveTheBufferOfSpaces) {
 }
 
 TEST_F(WebRequestTest, RefusedConnectionGivesEmptyBytes) {
-  int probe = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in where{};
-  where.sin_family = AF_INET;
-  where.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(bind(probe, reinterpret_cast<sockaddr*>(&where), sizeof where), 0);
-  socklen_t length = sizeof where;
-  getsockname(probe, reinterpret_cast<sockaddr*>(&where), &length);
-  close(probe);  // nothing listens on this port now
+  const std::uint16_t port = test_support::UnusedLoopbackPort();
+  ASSERT_NE(port, 0);
   Text method = "get";
   Text responseHeaders = "untouched?";
-  const Bytes body = WebRequest(Text("127.0.0.1:" + std::to_string(ntohs(where.sin_port)) + "/x"),
-                                &method, nullptr, nullptr, nullptr, &responseHeaders);
+  const Bytes body = WebRequest(Text("127.0.0.1:" + std::to_string(port) + "/x"), &method,
+                                nullptr, nullptr, nullptr, &responseHeaders);
   EXPECT_TRUE(body.empty());
   EXPECT_EQ(method, Text("GET"));
 }

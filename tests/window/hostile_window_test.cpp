@@ -57,19 +57,12 @@ TEST_P(HostileWindowClose, ClosingDuringTheDownloadLeavesNoWindowAndTheLoopEndsW
     }
   });
   closeWindow.start(0);
-  bool boundReached = false;
-  QTimer bound;  // ends a loop that would otherwise never end
-  bound.setSingleShot(true);
-  QObject::connect(&bound, &QTimer::timeout, [&] {
-    boundReached = true;
-    QCoreApplication::quit();
-  });
-  bound.start(90000);
 
   const auto start = std::chrono::steady_clock::now();
   window->accountEdit()->setText(QStringLiteral("10001"));
   QTest::mouseClick(window->showButton(), Qt::LeftButton);
-  const int code = QApplication::exec();
+  bool boundReached = false;
+  const int code = RunMainLoopAtMost(90s, &boundReached);
   const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
       std::chrono::steady_clock::now() - start);
   std::cout << "[ row      ] " << row.name << ": " << elapsed.count() / 1000.0 << " s" << std::endl;
@@ -129,7 +122,7 @@ TEST_F(HostileWindowInput, ALineBreakInTheAccountNeverBreaksALineOnTheWire) {
   const auto requests = server.Requests();
   ASSERT_EQ(requests.size(), 1u);
   const std::string& wire = requests[0];
-  EXPECT_EQ(wire.substr(0, wire.find("\r\n")),
+  EXPECT_EQ(RequestLine(wire),
             "GET /1%0D%0AX-Injected: yes%0D%0AHost: evil/10/00/00.gif HTTP/1.1");
   // Every line break on the wire is a CR LF that ends a line the client wrote.
   std::size_t lineStart = 0;

@@ -16,6 +16,7 @@
 
 using test_support::HttpResponse;
 using test_support::LoopbackServer;
+using test_support::RequestLine;
 using test_support::Respond;
 using test_support::Script;
 
@@ -52,8 +53,6 @@ void ExpectBoxShows(MainWindow* window, const QImage& picture) {
   }
   EXPECT_EQ(mismatches, 0);
 }
-
-std::string RequestLine(const std::string& request) { return request.substr(0, request.find("\r\n")); }
 
 class LookupTest : public WindowTest {
  protected:
@@ -190,12 +189,8 @@ TEST_F(LookupTest, ClosingDuringADownloadDestroysTheWindowAndTheLoopEndsAfterThe
     if (window && server.StepsDone(0) >= 2) QTest::keyClick(window->accountEdit(), Qt::Key_Escape);
   });
   pressEsc.start(5);
-  QTimer bound;  // ends a loop that would otherwise never end
-  bound.setSingleShot(true);
-  QObject::connect(&bound, &QTimer::timeout, &QCoreApplication::quit);
-  bound.start(30000);
   Press(QStringLiteral("10002"));
-  const int code = QApplication::exec();
+  const int code = RunMainLoopAtMost(std::chrono::seconds(30));
   pressEsc.stop();
 
   EXPECT_EQ(code, 0);

@@ -7,9 +7,26 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
+#include <chrono>
 
 #include "app/window/main_window.h"
 #include "app/window/start_up.h"
+
+// Runs the main loop as the program does, ended by a quit request as usual or
+// else after `limit`; returns the loop's exit code and, in `limitReached`,
+// whether the limit had to end it.
+inline int RunMainLoopAtMost(std::chrono::milliseconds limit, bool* limitReached = nullptr) {
+  if (limitReached) *limitReached = false;
+  QTimer bound;
+  bound.setSingleShot(true);
+  QObject::connect(&bound, &QTimer::timeout, [limitReached] {
+    if (limitReached) *limitReached = true;
+    QCoreApplication::quit();
+  });
+  bound.start(limit);
+  return QCoreApplication::exec();
+}
 
 class WindowTest : public testing::Test {
  protected:
