@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """End-to-end test of show-viewer under Xvfb.
 
-Usage: e2e_test.py <show-viewer built for 127.0.0.1:PORT> <samples folder> <PORT>
+Usage: xvfb-run -s "-screen 0 1024x768x24" e2e_test.py <show-viewer built for
+127.0.0.1:PORT> <samples folder> <PORT>
 
-Starts Xvfb on a free display and a picture server on 127.0.0.1:PORT (in this
-process: it serves the sample folder, and for the account "stall" sends the
-headers and the first bytes of a picture, then nothing until told to close).
+Runs on the X server that DISPLAY names, a private one without a window
+manager whose screen is SCREEN. Starts a picture server on 127.0.0.1:PORT (in
+this process: it serves the sample folder, and for the account "stall" sends
+the headers and the first bytes of a picture, then nothing until told to close).
 Runs the program, types with xdotool, clicks, and reads the screen back:
   1. the window sits centred at its size, the request goes out as the fixed
      rules say, and its picture shows after a lookup; the HTTP
@@ -13,8 +15,8 @@ Runs the program, types with xdotool, clicks, and reads the screen back:
      before that first lookup, and the client library is mapped after it;
   2. an animated GIF keeps changing while the next lookup's download is
      stalled mid-body (the event loop is blocked in a read meanwhile);
-  3. Esc ends the process with exit code 0.
-Exit code 77 means a tool is missing (the test is skipped).
+  3. Esc ends the process with exit code 0, and so does Alt+F4.
+Exit code 77 means a tool or the display is missing (the test is skipped).
 """
 import http.server
 import os
@@ -25,7 +27,7 @@ import sys
 import threading
 import time
 
-SCREEN = (1024, 768)
+SCREEN = (1024, 768)  # the size the test's CMakeLists.txt gives the X server
 OUTER = (334, 298)
 LEFT, TOP = (SCREEN[0] - OUTER[0]) // 2, (SCREEN[1] - OUTER[1]) // 2  # no window manager: no frame
 EDIT = (LEFT + 56 + 60, TOP + 8 + 12)
@@ -82,13 +84,6 @@ def make_handler(samples, stall_started, stall_release, requests):
     return Handler
 
 
-def free_display():
-    for n in range(90, 160):
-        if not os.path.exists(f"/tmp/.X11-unix/X{n}") and not os.path.exists(f"/tmp/.X{n}-lock"):
-            return f":{n}"
-    fail("no free X display number")
-
-
 def screen_pixels(env):
     """The whole screen as (width, rows of RGB bytes), through import as PPM."""
     data = subprocess.run(["import", "-silent", "-window", "root", "-depth", "8", "ppm:-"],
@@ -142,10 +137,13 @@ def is_mapped(pid, prefix):
 
 def main():
     program, samples, port = sys.argv[1], sys.argv[2], int(sys.argv[3])
-    for tool in ("Xvfb", "xdotool", "import"):
+    for tool in ("xdotool", "import"):
         if not shutil.which(tool):
             print(f"e2e: {tool} not found; skipped")
             return 77
+    if not os.environ.get("DISPLAY"):
+        print("e2e: no X server (DISPLAY is not set); skipped")
+        return 77
 
     stall_started, stall_release = threading.Event(), threading.Event()
     requests = []  # (request line, header lines) of every GET, in order
@@ -156,20 +154,11 @@ def main():
         fail(f"cannot serve on 127.0.0.1:{port}: {error}")
     threading.Thread(target=server.serve_forever, daemon=True).start()
 
-    display = free_display()
-    # -noreset: by default the server resets when its last client leaves, and
-    # refuses connections meanwhile; the readiness probe below is such a client.
-    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24",
-                             "-nolisten", "tcp", "-noreset"],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    env = dict(os.environ, DISPLAY=display)
+    env = dict(os.environ)
     env.pop("WAYLAND_DISPLAY", None)
     env.pop("QT_QPA_PLATFORM", None)
     tool = None
     try:
-        wait_for(lambda: subprocess.run(["xdotool", "getdisplaygeometry"], env=env,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0,
-                 20, "Xvfb")
         def window_shown():
             return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "Vistrel"],
                                   env=env, stdout=subprocess.DEVNULL).returncode == 0
@@ -257,8 +246,6 @@ def main():
         if tool and tool.poll() is None:
             tool.kill()
             tool.wait()
-        xvfb.terminate()
-        xvfb.wait()
         server.shutdown()
 
 
