@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 #include "common/fatal_error.h"
 
@@ -84,14 +85,21 @@ void Bytes::reserve(std::size_t n) {
 
 void Bytes::append(const void* data, std::size_t n) {
   if (n == 0) return;
+  const auto* source = static_cast<const unsigned char*>(data);
   if (n > capacity_ - size_) {
     if (n > SIZE_MAX - size_) OutOfMemory(SIZE_MAX);
+    // Bytes of this very value (a.append(a.data(), ...)) move with the block
+    // when it grows: find them again by their offset afterwards.
+    const std::less_equal<const unsigned char*> notAfter;
+    const bool own = data_ != nullptr && notAfter(data_, source) && notAfter(source, data_ + size_);
+    const std::size_t offset = own ? static_cast<std::size_t>(source - data_) : 0;
     const std::size_t needed = size_ + n;
     std::size_t grown = capacity_ < 4096 ? 4096 : capacity_ + capacity_ / 2;
     if (grown < needed) grown = needed;
     reserve(grown);
+    if (own) source = data_ + offset;
   }
-  std::memcpy(data_ + size_, data, n);
+  std::memcpy(data_ + size_, source, n);
   size_ += n;
 }
 

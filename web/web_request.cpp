@@ -1,13 +1,11 @@
 #include "web/web_request.h"
 
-#include <cstdio>
-#include <string>
 
 #include "common/text_ops.h"
 #include "web/client_library.h"
 #include "web/event_pass.h"
+#include "web/request_guard.h"
 #include "web/url.h"
-#include "wininet.h"
 
 namespace {
 
@@ -35,24 +33,6 @@ struct ExchangeHandles {
   }
 };
 
-// The address as it may stand in a header line: control bytes are written as
-// %XX so that an address can never end the line or start another.
-Text HeaderSafe(const Text& address) {
-  std::string safe;
-  safe.reserve(address.size());
-  for (const char c : address.view()) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) {
-      char escaped[4];
-      std::snprintf(escaped, sizeof escaped, "%%%02X", byte);
-      safe += escaped;
-    } else {
-      safe += c;
-    }
-  }
-  return Text(safe);
-}
-
 void AddDefaultHeaderLines(Text& headers, const Text& address) {
   if (FindTextNoCase(headers, "Accept: ") == -1) {
     headers += Text(
@@ -62,7 +42,7 @@ void AddDefaultHeaderLines(Text& headers, const Text& address) {
                kCrLf;
   }
   if (FindTextNoCase(headers, "Referer: ") == -1) {
-    headers += Text("Referer: ") + HeaderSafe(address) + kCrLf;
+    headers += Text("Referer: ") + EscapeControlBytes(address) + kCrLf;
   }
   if (FindTextNoCase(headers, "Accept-Language: ") == -1) {
     headers += Text("Accept-Language: zh-cn") + kCrLf;
@@ -121,7 +101,7 @@ Bytes WebRequest(const Text& address, Text* method, const Text* proxy, Text* hea
   if (handles.root == nullptr) return Bytes();
 
   {
-    const Text host = UrlHost(address);
+    const Text host = EscapeControlBytes(UrlHost(address));
     const std::int32_t port = UrlPort(address);
     // The client's port is 16 bits wide: only the low 16 bits reach it.
     handles.connection = client::InternetConnectA(
@@ -133,7 +113,7 @@ Bytes WebRequest(const Text& address, Text* method, const Text* proxy, Text* hea
   if (UpperCase(methodText) != Text("POST")) methodText = "GET";
 
   {
-    const Text path = UrlPath(address);
+    const Text path = EscapeControlBytes(UrlPath(address));
     handles.request = client::HttpOpenRequestA(handles.connection, methodText.c_str(),
                                                path.c_str(), "HTTP/1.1", nullptr, nullptr,
                                                INTERNET_FLAG_RELOAD, 0);
@@ -144,6 +124,7 @@ Bytes WebRequest(const Text& address, Text* method, const Text* proxy, Text* hea
   SetTimeout(handles.request, INTERNET_OPTION_RECEIVE_TIMEOUT);
   SetTimeout(handles.request, INTERNET_OPTION_SEND_TIMEOUT);
 
+  headerText = GuardHeaderText(headerText);
   AddDefaultHeaderLines(headerText, address);
 
   if (methodText == Text("GET")) {

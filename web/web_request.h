@@ -8,10 +8,14 @@
 // header lines (or 1024 spaces when they did not fit). A given `proxy`, even
 // an empty one, sends the request through the HTTP proxy "http=" + proxy.
 //
-// Every failure gives the empty Bytes; nothing is reported. The body is held
-// in memory up to 256 MiB; a longer answer also gives the empty Bytes. Before
-// each read of the body the event pass runs (see event_pass.h), so the window
-// stays alive during a download and a second call may run inside the first.
+// Nothing is reported. A failure before the body (no client, no connection,
+// no request) gives the empty Bytes; a read that fails ends the body there,
+// and what arrived before it is the result. The body is held in memory up to
+// 256 MiB; a longer answer gives the empty Bytes. Control bytes in the host,
+// the object path and the header text never reach the client raw (see
+// request_guard.h). Before each read of the body the event pass runs (see
+// event_pass.h), so the window stays alive during a download and a second
+// call may run inside the first.
 #ifndef SHOW_VIEWER_WEB_WEB_REQUEST_H
 #define SHOW_VIEWER_WEB_WEB_REQUEST_H
 

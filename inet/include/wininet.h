@@ -1,6 +1,7 @@
-// The HTTP client library's public interface: eight client operations under
-// the Windows Internet API's names, signatures and constant values, so that
-// the code that drives them reads the same on every platform.
+// The HTTP client library's public interface on Linux: the eight client
+// operations (client_operations.h) under the Windows Internet API's names,
+// signatures and constant values, so that the code that drives them reads the
+// same on every platform. On Windows the platform SDK's wininet.h stands here.
 //
 // The library is never linked: callers open it at run time and look each
 // operation up by name. This header only gives the types and constants.
@@ -11,6 +12,8 @@
 #define SHOW_VIEWER_INET_WININET_H
 
 #include <stdint.h>
+
+#include "client_operations.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -43,32 +46,11 @@ typedef void* LPVOID;
 #define HTTP_QUERY_RAW_HEADERS_CRLF 22
 #define HTTP_QUERY_STATUS_CODE 19
 
-HINTERNET InternetOpenA(LPCSTR agent, DWORD accessType, LPCSTR proxy, LPCSTR proxyBypass,
-                        DWORD flags);
-HINTERNET InternetConnectA(HINTERNET internet, LPCSTR serverName, INTERNET_PORT serverPort,
-                           LPCSTR userName, LPCSTR password, DWORD service, DWORD flags,
-                           DWORD_PTR context);
-HINTERNET HttpOpenRequestA(HINTERNET connect, LPCSTR verb, LPCSTR objectName, LPCSTR version,
-                           LPCSTR referrer, LPCSTR* acceptTypes, DWORD flags, DWORD_PTR context);
-BOOL InternetSetOptionA(HINTERNET internet, DWORD option, LPVOID buffer, DWORD bufferLength);
-BOOL HttpSendRequestA(HINTERNET request, LPCSTR headers, DWORD headersLength, LPVOID optional,
-                      DWORD optionalLength);
-BOOL InternetReadFile(HINTERNET file, LPVOID buffer, DWORD bytesToRead, DWORD* bytesRead);
-BOOL HttpQueryInfoA(HINTERNET request, DWORD infoLevel, LPVOID buffer, DWORD* bufferLength,
-                    DWORD* index);
-BOOL InternetCloseHandle(HINTERNET internet);
-
-/* The operations' types, for callers that look them up by name. */
-typedef HINTERNET (*InternetOpenA_t)(LPCSTR, DWORD, LPCSTR, LPCSTR, DWORD);
-typedef HINTERNET (*InternetConnectA_t)(HINTERNET, LPCSTR, INTERNET_PORT, LPCSTR, LPCSTR, DWORD,
-                                        DWORD, DWORD_PTR);
-typedef HINTERNET (*HttpOpenRequestA_t)(HINTERNET, LPCSTR, LPCSTR, LPCSTR, LPCSTR, LPCSTR*, DWORD,
-                                        DWORD_PTR);
-typedef BOOL (*InternetSetOptionA_t)(HINTERNET, DWORD, LPVOID, DWORD);
-typedef BOOL (*HttpSendRequestA_t)(HINTERNET, LPCSTR, DWORD, LPVOID, DWORD);
-typedef BOOL (*InternetReadFile_t)(HINTERNET, LPVOID, DWORD, DWORD*);
-typedef BOOL (*HttpQueryInfoA_t)(HINTERNET, DWORD, LPVOID, DWORD*, DWORD*);
-typedef BOOL (*InternetCloseHandle_t)(HINTERNET);
+#define SHOW_VIEWER_DECLARE_CLIENT_OPERATION(result, name, parameters, arguments) \
+  result name parameters;                                                       \
+  typedef result(*name##_t) parameters;
+SHOW_VIEWER_CLIENT_OPERATIONS(SHOW_VIEWER_DECLARE_CLIENT_OPERATION)
+#undef SHOW_VIEWER_DECLARE_CLIENT_OPERATION
 
 #ifdef __cplusplus
 }

@@ -66,3 +66,15 @@ TEST(Bytes, GrowsAcrossManySmallAppendsInOrder) {
   }
   EXPECT_EQ(body.view(), expected);
 }
+
+TEST(Bytes, AppendsItsOwnBytesWhileGrowing) {
+  // Full to its capacity, so the append must move the block first; the bytes
+  // appended are read from the old block's place in the new one.
+  std::string pattern;
+  for (int i = 0; i < 4096; ++i) pattern += static_cast<char>('a' + i % 26);
+  Bytes bytes(pattern.data(), pattern.size());
+  bytes.append(bytes.data(), bytes.size());
+  EXPECT_EQ(bytes.view(), pattern + pattern);
+  bytes.append(bytes.data() + 1, 2);  // part of itself, with room to spare
+  EXPECT_EQ(bytes.view().substr(bytes.size() - 2), pattern.substr(1, 2));
+}
