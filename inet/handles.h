@@ -69,7 +69,7 @@ struct RequestHandle : Handle {
 
 // Enters a handle in the table and returns the caller's name for it.
 HINTERNET AddHandle(std::shared_ptr<Handle> handle);
-// The live handle of that kind, or null.
+// The live handle of that name, whatever its kind, or null; Find checks the kind.
 std::shared_ptr<Handle> FindHandle(HINTERNET name);
 template <typename T>
 std::shared_ptr<T> Find(HINTERNET name, HandleKind kind) {
