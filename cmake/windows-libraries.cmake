@@ -1,0 +1,233 @@
+# libjpeg-turbo and giflib for the Windows build, built statically for the
+# target from Debian's own source packages (pinned in debian-sources.cmake,
+# fetched into the source cache by scripts/fetch-sources). Defines JPEG::JPEG
+# and GIF::GIF, and sets the find modules' result variables to them, so that
+# find_package(JPEG) and find_package(GIF) take these libraries instead of
+# searching and picture/ links them as it links the system's on Linux.
+#
+# When the project is configured, each tarball's SHA-256 is checked against
+# its pin, and the package is unpacked into the build folder with Debian's
+# patches applied; a later configure with the same pins leaves it as it is.
+# giflib's library sources then build as a target of this project.
+# libjpeg-turbo builds with its own CMake project (ExternalProject) when the
+# project is built, so that configuring stays quick and the compile runs with
+# the rest of the build; its output folder, include folder included, is made
+# now, since an imported target whose include folder does not exist makes
+# CMake stop, and the build fills it before anything that links JPEG::JPEG
+# compiles.
+include_guard(GLOBAL)
+include(ExternalProject)
+include("${CMAKE_CURRENT_LIST_DIR}/debian-sources.cmake")
+
+if(DEFINED ENV{SHOW_VIEWER_SOURCE_CACHE} AND NOT "$ENV{SHOW_VIEWER_SOURCE_CACHE}" STREQUAL "")
+  set(_show_viewer_source_cache "$ENV{SHOW_VIEWER_SOURCE_CACHE}")
+elseif(DEFINED ENV{XDG_CACHE_HOME} AND NOT "$ENV{XDG_CACHE_HOME}" STREQUAL "")
+  set(_show_viewer_source_cache "$ENV{XDG_CACHE_HOME}/show-viewer/debian-sources")
+else()
+  set(_show_viewer_source_cache "$ENV{HOME}/.cache/show-viewer/debian-sources")
+endif()
+set(SHOW_VIEWER_SOURCE_CACHE "${_show_viewer_source_cache}" CACHE PATH
+    "Folder holding Debian's source packages of the bundled libraries (see scripts/fetch-sources)")
+
+# Where each unpacked package and its build live.
+set(SHOW_VIEWER_THIRD_PARTY_DIR "${PROJECT_BINARY_DIR}/third-party")
+
+find_program(SHOW_VIEWER_PATCH patch)
+if(NOT SHOW_VIEWER_PATCH)
+  message(FATAL_ERROR "The Windows build needs 'patch' (Debian package patch) for Debian's patches")
+endif()
+
+# Stops the configure unless `file` from the source cache is there with the
+# SHA-256 `sum`.
+function(show_viewer_check_debian_file file sum)
+  set(path "${SHOW_VIEWER_SOURCE_CACHE}/${file}")
+  if(NOT EXISTS "${path}")
+    message(FATAL_ERROR
+      "${file} is not in the source cache ${SHOW_VIEWER_SOURCE_CACHE}.\n"
+      "Run `SHOW_VIEWER_SOURCE_CACHE=${SHOW_VIEWER_SOURCE_CACHE} scripts/fetch-sources` (as root) "
+      "to fetch Debian's source packages that the Windows build needs, then configure again.")
+  endif()
+  file(SHA256 "${path}" actual)
+  if(NOT actual STREQUAL sum)
+    message(FATAL_ERROR
+      "${path} has the SHA-256 ${actual}, but cmake/debian-sources.cmake pins ${sum}.\n"
+      "Run `SHOW_VIEWER_SOURCE_CACHE=${SHOW_VIEWER_SOURCE_CACHE} scripts/fetch-sources` (as root): "
+      "it fetches the pinned file again.")
+  endif()
+  # Replacing a tarball configures the project again, and so checks it again.
+  set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${path}")
+endfunction()
+
+# Applies debian/patches/series in `source_dir` in order, as dpkg-source does:
+# a line is a patch name, optionally followed by patch's -pN option (-p1 when
+# there is none); '#' starts a comment.
+function(show_viewer_apply_debian_patches source_dir)
+  set(series "${source_dir}/debian/patches/series")
+  if(NOT EXISTS "${series}")
+    return()
+  endif()
+  file(STRINGS "${series}" lines)
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "(^|[ \t])#.*$" "" line "${line}")
+    string(STRIP "${line}" line)
+    if(line STREQUAL "")
+      continue()
+    endif()
+    separate_arguments(words UNIX_COMMAND "${line}")
+    list(POP_FRONT words name)
+    set(strip "-p1")
+    foreach(word IN LISTS words)
+      if(word MATCHES "^-p[0-9]+$")
+        set(strip "${word}")
+      endif()
+    endforeach()
+    execute_process(
+      COMMAND "${SHOW_VIEWER_PATCH}" ${strip} --forward --batch --silent --no-backup-if-mismatch
+              -i "${source_dir}/debian/patches/${name}"
+      WORKING_DIRECTORY "${source_dir}"
+      RESULT_VARIABLE result
+      OUTPUT_VARIABLE output
+      ERROR_VARIABLE output)
+    if(NOT result EQUAL 0)
+      message(FATAL_ERROR "Debian's patch ${name} does not apply in ${source_dir}:\n${output}")
+    endif()
+  endforeach()
+endfunction()
+
+# Checks and unpacks the Debian source package `package` into
+# <third-party>/<package>/source, with Debian's patches applied, and sets
+# `out_dir` to that folder. The folder is made afresh (and everything built
+# from it beside it is removed) only when the pinned tarballs differ from the
+# ones last unpacked there.
+function(show_viewer_unpack_debian_source package out_dir)
+  string(TOUPPER "${package}" prefix)
+  string(MAKE_C_IDENTIFIER "DEBIAN_${prefix}" prefix)
+  foreach(kind ORIG DEBIAN)
+    if(NOT ${prefix}_${kind} OR NOT ${prefix}_${kind}_SHA256)
+      message(FATAL_ERROR "cmake/debian-sources.cmake pins no ${prefix}_${kind} for ${package}")
+    endif()
+    show_viewer_check_debian_file("${${prefix}_${kind}}" "${${prefix}_${kind}_SHA256}")
+  endforeach()
+
+  set(top "${SHOW_VIEWER_THIRD_PARTY_DIR}/${package}")
+  set(source "${top}/source")
+  set(stamp "${top}/unpacked.stamp")
+  set(wanted "${${prefix}_VERSION} ${${prefix}_ORIG_SHA256} ${${prefix}_DEBIAN_SHA256}")
+  if(EXISTS "${stamp}" AND IS_DIRECTORY "${source}")
+    file(READ "${stamp}" unpacked)
+    if(unpacked STREQUAL wanted)
+      set(${out_dir} "${source}" PARENT_SCOPE)
+      return()
+    endif()
+  endif()
+
+  message(STATUS "Unpacking Debian's ${package} ${${prefix}_VERSION} with its patches")
+  file(REMOVE_RECURSE "${top}")
+  set(staging "${top}/staging")
+  file(ARCHIVE_EXTRACT INPUT "${SHOW_VIEWER_SOURCE_CACHE}/${${prefix}_ORIG}"
+       DESTINATION "${staging}")
+  # An .orig tarball holds one folder, named after the upstream version.
+  file(GLOB entries LIST_DIRECTORIES true "${staging}/*")
+  list(LENGTH entries count)
+  if(NOT count EQUAL 1 OR NOT IS_DIRECTORY "${entries}")
+    message(FATAL_ERROR "${${prefix}_ORIG} does not hold exactly one folder")
+  endif()
+  file(RENAME "${entries}" "${source}")
+  file(REMOVE_RECURSE "${staging}")
+  file(ARCHIVE_EXTRACT INPUT "${SHOW_VIEWER_SOURCE_CACHE}/${${prefix}_DEBIAN}"
+       DESTINATION "${source}")
+  show_viewer_apply_debian_patches("${source}")
+  file(WRITE "${stamp}" "${wanted}")
+  set(${out_dir} "${source}" PARENT_SCOPE)
+endfunction()
+
+# --- giflib: the library's own sources (the utilities are left out) ---------
+show_viewer_unpack_debian_source(giflib _show_viewer_giflib_source)
+# The library as Debian's patched Makefile builds it: Debian moves quantize.c
+# into the library.
+add_library(show_viewer_giflib STATIC
+  "${_show_viewer_giflib_source}/dgif_lib.c"
+  "${_show_viewer_giflib_source}/egif_lib.c"
+  "${_show_viewer_giflib_source}/gifalloc.c"
+  "${_show_viewer_giflib_source}/gif_err.c"
+  "${_show_viewer_giflib_source}/gif_font.c"
+  "${_show_viewer_giflib_source}/gif_hash.c"
+  "${_show_viewer_giflib_source}/openbsd-reallocarray.c"
+  "${_show_viewer_giflib_source}/quantize.c")
+set_target_properties(show_viewer_giflib PROPERTIES
+  OUTPUT_NAME gif C_STANDARD 99 C_EXTENSIONS ON)
+# Users see the public header only, from a folder of its own.
+set(_show_viewer_giflib_include "${SHOW_VIEWER_THIRD_PARTY_DIR}/giflib/include")
+configure_file("${_show_viewer_giflib_source}/gif_lib.h" "${_show_viewer_giflib_include}/gif_lib.h"
+               COPYONLY)
+target_include_directories(show_viewer_giflib
+  PUBLIC "${_show_viewer_giflib_include}"
+  PRIVATE "${_show_viewer_giflib_source}")
+add_library(GIF::GIF ALIAS show_viewer_giflib)
+
+# --- libjpeg-turbo: its own CMake project, static, with SIMD ----------------
+show_viewer_unpack_debian_source(libjpeg-turbo _show_viewer_jpeg_source)
+find_program(SHOW_VIEWER_NASM nasm)
+if(NOT SHOW_VIEWER_NASM)
+  message(FATAL_ERROR
+    "The Windows build needs nasm (Debian package nasm) for libjpeg-turbo's SIMD code")
+endif()
+set(_show_viewer_jpeg_top "${SHOW_VIEWER_THIRD_PARTY_DIR}/libjpeg-turbo")
+set(_show_viewer_jpeg_output "${_show_viewer_jpeg_top}/output")
+set(_show_viewer_jpeg_library "${_show_viewer_jpeg_output}/lib/libjpeg.a")
+file(MAKE_DIRECTORY "${_show_viewer_jpeg_output}/include" "${_show_viewer_jpeg_output}/lib")
+cmake_host_system_information(RESULT _show_viewer_cores QUERY NUMBER_OF_LOGICAL_CORES)
+set(_show_viewer_jpeg_toolchain)
+if(CMAKE_TOOLCHAIN_FILE)
+  set(_show_viewer_jpeg_toolchain "-DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}")
+endif()
+
+# Only the static library is built (not the tools, not the TurboJPEG API); it
+# and the four public headers are copied to the output folder.
+ExternalProject_Add(show_viewer_libjpeg_turbo
+  PREFIX "${_show_viewer_jpeg_top}"
+  SOURCE_DIR "${_show_viewer_jpeg_source}"
+  BINARY_DIR "${_show_viewer_jpeg_top}/build"
+  CMAKE_ARGS
+    ${_show_viewer_jpeg_toolchain}
+    "-DCMAKE_C_COMPILER=${CMAKE_C_COMPILER}"
+    "-DCMAKE_ASM_NASM_COMPILER=${SHOW_VIEWER_NASM}"
+    -DCMAKE_BUILD_TYPE=Release
+    # Nothing is installed, but its Windows default (a c:/ path) stops its configure.
+    "-DCMAKE_INSTALL_PREFIX=${_show_viewer_jpeg_output}"
+    -DENABLE_SHARED=OFF
+    -DENABLE_STATIC=ON
+    -DWITH_TURBOJPEG=OFF
+    -DWITH_SIMD=ON
+    -DREQUIRE_SIMD=ON
+  BUILD_COMMAND
+    "${CMAKE_COMMAND}" --build <BINARY_DIR> --target jpeg-static --parallel ${_show_viewer_cores}
+    COMMAND "${CMAKE_COMMAND}" -E copy_if_different <BINARY_DIR>/libjpeg.a
+            "${_show_viewer_jpeg_library}"
+    COMMAND "${CMAKE_COMMAND}" -E copy_if_different <BINARY_DIR>/jconfig.h
+            <SOURCE_DIR>/jpeglib.h <SOURCE_DIR>/jmorecfg.h <SOURCE_DIR>/jerror.h
+            "${_show_viewer_jpeg_output}/include"
+  BUILD_BYPRODUCTS "${_show_viewer_jpeg_library}"
+  INSTALL_COMMAND ""
+  LOG_CONFIGURE ON
+  LOG_BUILD ON
+  LOG_OUTPUT_ON_FAILURE ON)
+
+add_library(JPEG::JPEG STATIC IMPORTED GLOBAL)
+set_target_properties(JPEG::JPEG PROPERTIES
+  IMPORTED_LOCATION "${_show_viewer_jpeg_library}"
+  IMPORTED_LINK_INTERFACE_LANGUAGES C
+  INTERFACE_INCLUDE_DIRECTORIES "${_show_viewer_jpeg_output}/include")
+add_dependencies(JPEG::JPEG show_viewer_libjpeg_turbo)
+
+# What find_package(JPEG) and find_package(GIF) report. The libraries are the
+# targets themselves, so that a user of JPEG_LIBRARIES or GIF_LIBRARIES also
+# waits for them to be built.
+set(JPEG_INCLUDE_DIR "${_show_viewer_jpeg_output}/include" CACHE PATH
+    "libjpeg-turbo's headers (built from Debian's source package)" FORCE)
+set(JPEG_LIBRARY JPEG::JPEG CACHE STRING "libjpeg-turbo (built from Debian's source package)" FORCE)
+set(GIF_INCLUDE_DIR "${_show_viewer_giflib_include}" CACHE PATH
+    "giflib's header (built from Debian's source package)" FORCE)
+set(GIF_LIBRARY GIF::GIF CACHE STRING "giflib (built from Debian's source package)" FORCE)
+mark_as_advanced(SHOW_VIEWER_PATCH SHOW_VIEWER_NASM JPEG_INCLUDE_DIR JPEG_LIBRARY GIF_INCLUDE_DIR
+                 GIF_LIBRARY)
