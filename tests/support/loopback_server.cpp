@@ -1,11 +1,6 @@
 // The loopback server: one accepting thread, one thread per connection, and a
-// wake-up pipe that, once written, makes every wait in every thread return.
+// wake-up channel that, once triggered, makes every wait in every thread return.
 #include "loopback_server.h"
-
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -19,9 +14,8 @@ namespace test_support {
 
 struct LoopbackServer::State {
   std::vector<Script> scripts;
-  int listener = -1;
-  int wakeRead = -1;
-  int wakeWrite = -1;
+  WakeUpChannel wake;
+  Socket listener = kNoSocket;
   std::uint16_t port = 0;
 
   mutable std::mutex mutex;
@@ -41,36 +35,31 @@ struct LoopbackServer::State {
     ++stepsDone[connection];
     changed.notify_all();
   }
-  void Play(int fd, std::size_t index);
+  void Play(Socket socket, std::size_t index);
   void Accept();
 };
 
 namespace {
 
-void ResetAndClose(int fd) {
-  linger hard{1, 0};
-  ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
-  ::close(fd);
-}
-
 // Orderly close: send FIN, then take in what the client still sends (for a
 // short while) so that unread input does not turn the close into a reset.
-void OrderlyClose(int fd, int wake) {
-  ::shutdown(fd, SHUT_WR);
+void OrderlyClose(Socket socket, Socket wake) {
+  ShutdownSending(socket);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
   for (;;) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0 || WaitFor(fd, POLLIN, wake, left) != Wait::Ready) break;
+    if (left.count() <= 0 || WaitFor(socket, Direction::Read, wake, left) != Wait::Ready) break;
     char sink[4096];
-    if (::recv(fd, sink, sizeof sink, MSG_DONTWAIT) <= 0) break;
+    if (ReceiveNow(socket, sink, sizeof sink) <= 0) break;
   }
-  ::close(fd);
+  CloseSocket(socket);
 }
 
 }  // namespace
 
-void LoopbackServer::State::Play(int fd, std::size_t index) {
+void LoopbackServer::State::Play(Socket socket, std::size_t index) {
+  const Socket wakeRead = wake.Watch();
   const Script& script = scripts.empty() ? Script{} : scripts[std::min(index, scripts.size() - 1)];
   std::string buffered;
   bool open = true;  // false once the connection is gone or closed
@@ -78,7 +67,7 @@ void LoopbackServer::State::Play(int fd, std::size_t index) {
     switch (action.kind) {
       case Action::Kind::ReadRequest: {
         std::string request;
-        bool complete = ReadHttpRequest(fd, wakeRead, buffered, request);
+        bool complete = ReadHttpRequest(socket, wakeRead, buffered, request);
         if (!request.empty()) Record(std::move(request));
         open = complete;
         break;
@@ -89,7 +78,7 @@ void LoopbackServer::State::Play(int fd, std::size_t index) {
         while (open && !rest.empty()) {
           std::string_view part = rest.substr(0, piece);
           rest.remove_prefix(part.size());
-          open = WriteAll(fd, wakeRead, part);
+          open = WriteAll(socket, wakeRead, part);
           if (open && !rest.empty() && action.gap.count() > 0) {
             open = SleepUnlessWoken(wakeRead, action.gap);
           }
@@ -100,18 +89,18 @@ void LoopbackServer::State::Play(int fd, std::size_t index) {
         open = SleepUnlessWoken(wakeRead, action.gap);
         break;
       case Action::Kind::Reset:
-        ResetAndClose(fd);
-        fd = -1;
+        ResetAndCloseSocket(socket);
+        socket = kNoSocket;
         open = false;
         break;
       case Action::Kind::Close:
-        OrderlyClose(fd, wakeRead);
-        fd = -1;
+        OrderlyClose(socket, wakeRead);
+        socket = kNoSocket;
         open = false;
         break;
       case Action::Kind::SendEndless: {
         const std::string piece(action.chunk, 'x');
-        while (WriteAll(fd, wakeRead, piece)) {
+        while (WriteAll(socket, wakeRead, piece)) {
         }
         open = false;
         break;
@@ -124,37 +113,35 @@ void LoopbackServer::State::Play(int fd, std::size_t index) {
     StepDone(index);
     if (!open) break;
   }
-  if (fd >= 0) {
+  if (socket != kNoSocket) {
     // Woken (server stopping) or the client went away: close hard and fast;
     // after a full script: the orderly close that ends every script.
     if (open) {
-      OrderlyClose(fd, wakeRead);
+      OrderlyClose(socket, wakeRead);
     } else {
-      ::close(fd);
+      CloseSocket(socket);
     }
   }
 }
 
 void LoopbackServer::State::Accept() {
   for (;;) {
-    if (WaitFor(listener, POLLIN, wakeRead, std::chrono::milliseconds(-1)) != Wait::Ready) return;
-    int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0) continue;
+    if (WaitFor(listener, Direction::Read, wake.Watch(), std::chrono::milliseconds(-1)) !=
+        Wait::Ready) {
+      return;
+    }
+    const Socket socket = AcceptConnection(listener);
+    if (socket == kNoSocket) continue;
     std::lock_guard lock(mutex);
     const std::size_t index = stepsDone.size();
     stepsDone.push_back(0);
-    connections.emplace_back([this, fd, index] { Play(fd, index); });
+    connections.emplace_back([this, socket, index] { Play(socket, index); });
     changed.notify_all();
   }
 }
 
 LoopbackServer::LoopbackServer(std::vector<Script> scripts) : state_(std::make_shared<State>()) {
   state_->scripts = std::move(scripts);
-  int pipeFds[2];
-  if (::pipe2(pipeFds, O_CLOEXEC) == 0) {
-    state_->wakeRead = pipeFds[0];
-    state_->wakeWrite = pipeFds[1];
-  }
   state_->listener = ListenLoopback(0);
   state_->port = LocalPort(state_->listener);
   State* state = state_.get();
@@ -162,14 +149,11 @@ LoopbackServer::LoopbackServer(std::vector<Script> scripts) : state_(std::make_s
 }
 
 LoopbackServer::~LoopbackServer() {
-  const char stop = 1;
-  (void)!::write(state_->wakeWrite, &stop, 1);  // never read: stays readable for every poll
+  state_->wake.Trigger();  // never read: stays readable for every wait
   state_->acceptor.join();
   // The acceptor has ended, so no thread is added any more.
   for (std::thread& connection : state_->connections) connection.join();
-  ::close(state_->listener);
-  ::close(state_->wakeRead);
-  ::close(state_->wakeWrite);
+  if (state_->listener != kNoSocket) CloseSocket(state_->listener);
 }
 
 std::uint16_t LoopbackServer::Port() const { return state_->port; }

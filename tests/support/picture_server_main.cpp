@@ -3,11 +3,7 @@
 // of a path gives the file under root, anything else 404 (or 405 for other
 // methods). Paths that would leave root ("..", NUL bytes) get 404. Prints
 // "listening <port>" once it accepts connections. One request per connection.
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
@@ -21,7 +17,16 @@
 
 namespace {
 
+using test_support::CloseSocket;
+using test_support::Direction;
 using test_support::HttpResponse;
+using test_support::ReadHttpRequest;
+using test_support::ReceiveNow;
+using test_support::ShutdownSending;
+using test_support::Socket;
+using test_support::Wait;
+using test_support::WaitFor;
+using test_support::WriteAll;
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -85,25 +90,25 @@ std::string Answer(const std::string& root, const std::string& request) {
     }
   }
   std::string answer =
-      found ? HttpResponse(200, body, "Content-Type: " + ContentType(file) + "\r\nConnection: close\r\n")
+      found ? HttpResponse(200, body,
+                           "Content-Type: " + ContentType(file) + "\r\nConnection: close\r\n")
             : HttpResponse(404, "not found\n", "Content-Type: text/plain\r\nConnection: close\r\n");
   if (method == "HEAD") answer.erase(answer.find("\r\n\r\n") + 4);
   return answer;
 }
 
-void Serve(int fd, int wake, std::string root) {
+void Serve(Socket socket, Socket wake, std::string root) {
   std::string buffered;
   std::string request;
-  if (test_support::ReadHttpRequest(fd, wake, buffered, request)) {
-    test_support::WriteAll(fd, wake, Answer(root, request));
+  if (ReadHttpRequest(socket, wake, buffered, request)) {
+    WriteAll(socket, wake, Answer(root, request));
   }
-  ::shutdown(fd, SHUT_WR);
+  ShutdownSending(socket);
   char sink[4096];
-  while (test_support::WaitFor(fd, POLLIN, wake, std::chrono::seconds(2)) ==
-             test_support::Wait::Ready &&
-         ::recv(fd, sink, sizeof sink, MSG_DONTWAIT) > 0) {
+  while (WaitFor(socket, Direction::Read, wake, std::chrono::seconds(2)) == Wait::Ready &&
+         ReceiveNow(socket, sink, sizeof sink) > 0) {
   }
-  ::close(fd);
+  CloseSocket(socket);
 }
 
 }  // namespace
@@ -122,18 +127,18 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::signal(SIGPIPE, SIG_IGN);
-  int listener = test_support::ListenLoopback(static_cast<std::uint16_t>(port));
-  if (listener < 0) {
+  const Socket listener = test_support::ListenLoopback(static_cast<std::uint16_t>(port));
+  if (listener == test_support::kNoSocket) {
     std::fprintf(stderr, "loopback-picture-server: cannot listen on 127.0.0.1:%ld\n", port);
     return 1;
   }
-  int never[2];  // a wake-up pipe that is never written: waits end on their own
-  if (::pipe2(never, O_CLOEXEC) != 0) return 1;
+  const test_support::WakeUpChannel never;  // never triggered: waits end on their own
+  if (never.Watch() == test_support::kNoSocket) return 1;
   std::printf("listening %u\n", static_cast<unsigned>(test_support::LocalPort(listener)));
   std::fflush(stdout);
   for (;;) {
-    int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0) continue;
-    std::thread(Serve, fd, never[0], root).detach();
+    const Socket socket = test_support::AcceptConnection(listener);
+    if (socket == test_support::kNoSocket) continue;
+    std::thread(Serve, socket, never.Watch(), root).detach();
   }
 }

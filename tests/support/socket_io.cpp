@@ -1,97 +1,65 @@
+// The helpers above the platform's socket calls: waits against a deadline,
+// whole reads and writes, and the framing of one HTTP request.
 #include "socket_io.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
 namespace test_support {
 
-int ListenLoopback(std::uint16_t port) {
-  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return -1;
-  int one = 1;
-  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(port);
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      ::listen(fd, 64) != 0) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
-}
-
-std::uint16_t LocalPort(int fd) {
-  sockaddr_in address{};
-  socklen_t length = sizeof address;
-  if (::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) return 0;
-  return ntohs(address.sin_port);
-}
-
 std::uint16_t UnusedLoopbackPort() {
-  const int fd = ListenLoopback(0);
-  const std::uint16_t port = fd < 0 ? 0 : LocalPort(fd);
-  if (fd >= 0) ::close(fd);
+  const Socket socket = ListenLoopback(0);
+  if (socket == kNoSocket) return 0;
+  const std::uint16_t port = LocalPort(socket);
+  CloseSocket(socket);
   return port;
 }
 
-Wait WaitFor(int fd, short events, int wake, std::chrono::milliseconds limit) {
+Wait WaitFor(Socket socket, Direction direction, Socket wake, std::chrono::milliseconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   for (;;) {
-    pollfd fds[2] = {{wake, POLLIN, 0}, {fd, events, 0}};
     int timeout = -1;
     if (limit.count() >= 0) {
       auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
           deadline - std::chrono::steady_clock::now());
       timeout = left.count() > 0 ? static_cast<int>(left.count()) : 0;
     }
-    const nfds_t count = fd >= 0 ? 2 : 1;
-    int ready = ::poll(fds, count, timeout);
-    if (ready < 0) {
-      if (errno == EINTR) continue;
-      return Wait::Failed;
+    if (const std::optional<Wait> result = PollOnce(wake, socket, direction, timeout)) {
+      return *result;
     }
-    if (fds[0].revents != 0) return Wait::Woken;
-    if (ready == 0) return Wait::TimedOut;
-    if (fds[1].revents != 0) return Wait::Ready;
   }
 }
 
-bool SleepUnlessWoken(int wake, std::chrono::milliseconds duration) {
-  return WaitFor(-1, 0, wake, duration) == Wait::TimedOut;
+bool SleepUnlessWoken(Socket wake, std::chrono::milliseconds duration) {
+  return WaitFor(kNoSocket, Direction::Read, wake, duration) == Wait::TimedOut;
 }
 
-bool ReadSome(int fd, int wake, std::string& into) {
+bool ReadSome(Socket socket, Socket wake, std::string& into) {
   for (;;) {
-    if (WaitFor(fd, POLLIN, wake, std::chrono::milliseconds(-1)) != Wait::Ready) return false;
+    if (WaitFor(socket, Direction::Read, wake, std::chrono::milliseconds(-1)) != Wait::Ready) {
+      return false;
+    }
     char buffer[16384];
-    ssize_t got = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+    const std::ptrdiff_t got = ReceiveNow(socket, buffer, sizeof buffer);
     if (got > 0) {
       into.append(buffer, static_cast<std::size_t>(got));
       return true;
     }
-    if (got == 0) return false;
-    if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return false;
+    if (got != kWouldBlock) return false;  // end of stream or failure
   }
 }
 
-bool WriteAll(int fd, int wake, std::string_view bytes) {
+bool WriteAll(Socket socket, Socket wake, std::string_view bytes) {
   while (!bytes.empty()) {
-    if (WaitFor(fd, POLLOUT, wake, std::chrono::milliseconds(-1)) != Wait::Ready) return false;
-    ssize_t sent = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (WaitFor(socket, Direction::Write, wake, std::chrono::milliseconds(-1)) != Wait::Ready) {
+      return false;
+    }
+    const std::ptrdiff_t sent = SendNow(socket, bytes.data(), bytes.size());
     if (sent > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(sent));
-      continue;
+    } else if (sent != kWouldBlock) {
+      return false;
     }
-    if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return false;
   }
   return true;
 }
@@ -126,28 +94,28 @@ bool HeaderValue(std::string_view head, std::string_view name, std::string& valu
 }
 
 // Makes sure `buffered` holds at least `size` bytes.
-bool Fill(int fd, int wake, std::string& buffered, std::size_t size) {
+bool Fill(Socket socket, Socket wake, std::string& buffered, std::size_t size) {
   while (buffered.size() < size) {
-    if (!ReadSome(fd, wake, buffered)) return false;
+    if (!ReadSome(socket, wake, buffered)) return false;
   }
   return true;
 }
 
 // Makes sure `buffered` holds `marker` at or after `from`; sets `at` to its position.
-bool FillThrough(int fd, int wake, std::string& buffered, std::size_t from,
+bool FillThrough(Socket socket, Socket wake, std::string& buffered, std::size_t from,
                  std::string_view marker, std::size_t& at) {
   for (;;) {
     at = buffered.find(marker, from);
     if (at != std::string::npos) return true;
-    if (!ReadSome(fd, wake, buffered)) return false;
+    if (!ReadSome(socket, wake, buffered)) return false;
   }
 }
 
 }  // namespace
 
-bool ReadHttpRequest(int fd, int wake, std::string& buffered, std::string& request) {
+bool ReadHttpRequest(Socket socket, Socket wake, std::string& buffered, std::string& request) {
   std::size_t headEnd = 0;
-  bool complete = FillThrough(fd, wake, buffered, 0, "\r\n\r\n", headEnd);
+  bool complete = FillThrough(socket, wake, buffered, 0, "\r\n\r\n", headEnd);
   std::size_t end = buffered.size();
   if (complete) {
     std::string_view head(buffered.data(), headEnd + 2);
@@ -157,7 +125,7 @@ bool ReadHttpRequest(int fd, int wake, std::string& buffered, std::string& reque
         value.find("chunked") != std::string::npos) {
       for (;;) {
         std::size_t lineEnd = 0;
-        if (!FillThrough(fd, wake, buffered, end, "\r\n", lineEnd)) {
+        if (!FillThrough(socket, wake, buffered, end, "\r\n", lineEnd)) {
           complete = false;
           break;
         }
@@ -165,7 +133,7 @@ bool ReadHttpRequest(int fd, int wake, std::string& buffered, std::string& reque
         end = lineEnd + 2;
         if (size == 0) {  // trailers, then the empty line
           for (;;) {
-            if (!FillThrough(fd, wake, buffered, end, "\r\n", lineEnd)) {
+            if (!FillThrough(socket, wake, buffered, end, "\r\n", lineEnd)) {
               complete = false;
               break;
             }
@@ -175,7 +143,7 @@ bool ReadHttpRequest(int fd, int wake, std::string& buffered, std::string& reque
           }
           break;
         }
-        if (!Fill(fd, wake, buffered, end + size + 2)) {
+        if (!Fill(socket, wake, buffered, end + size + 2)) {
           complete = false;
           break;
         }
@@ -183,7 +151,7 @@ bool ReadHttpRequest(int fd, int wake, std::string& buffered, std::string& reque
       }
     } else if (HeaderValue(head, "content-length", value)) {
       std::size_t length = std::strtoull(value.c_str(), nullptr, 10);
-      if (!Fill(fd, wake, buffered, end + length)) complete = false;
+      if (!Fill(socket, wake, buffered, end + length)) complete = false;
       end += length;
     }
   }

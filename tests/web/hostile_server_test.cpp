@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "loopback_server.h"
+#include "platform_client.h"
 #include "web/client_library.h"
 #include "web/event_pass.h"
 #include "web/web_request.h"
@@ -132,8 +133,8 @@ TEST_F(HostileServer, EachRowGivesItsAnswerAndTheNextLookupStillWorks) {
       {"chunked, size beyond any length",
        {ReadRequest(),
         Send(chunkedHead + "5\r\nhello\r\nFFFFFFFFFFFFFFFFFFFF\r\nworld\r\n0\r\n\r\n"), Close()},
-       Expect::PrefixOf,
-       "hello"},
+       kPlatformClient.readsToTheCloseAfterAHugeChunkSize ? Expect::Exactly : Expect::PrefixOf,
+       kPlatformClient.readsToTheCloseAfterAHugeChunkSize ? "helloworld\r\n0\r\n\r\n" : "hello"},
       {"chunked, reset in the middle of a chunk",
        {ReadRequest(), Send(resetCut, 700, 2ms), Pause(100ms), Reset()},
        Expect::PrefixOf,
@@ -142,18 +143,27 @@ TEST_F(HostileServer, EachRowGivesItsAnswerAndTheNextLookupStillWorks) {
        {ReadRequest(), Send(ResponseHead(1 << 20) + sent, 8192, 1ms), Close()},
        Expect::Exactly,
        sent},
-      {"redirect loop, 302 to itself",
-       {ReadRequest(), Send(Redirect("/loop", "again")), Close()},
-       Expect::Exactly,
-       "",
-       /*maxRequests=*/11,
-       "/loop"},
       {"redirect to https", Respond(302, "moved to https", "Location: https://127.0.0.1/x\r\n"),
-       Expect::Exactly, "moved to https"},
+       Expect::Exactly, kPlatformClient.followsRedirectsToHttps ? "" : "moved to https"},
       {"redirect to ftp", Respond(302, "moved to ftp", "Location: ftp://127.0.0.1/x\r\n"),
        Expect::Exactly, "moved to ftp"},
   };
   for (const Row& row : rows) PlayRow(row);
+
+  // A redirect loop ends at the client's limit; a client without one would
+  // follow it for ever, so there the row cannot be played.
+  if (kPlatformClient.redirectLimit == 0) {
+    std::cout << "[ row      ] redirect loop, 302 to itself: left out, the client has no redirect "
+                 "limit"
+              << std::endl;
+  } else {
+    PlayRow({"redirect loop, 302 to itself",
+             {ReadRequest(), Send(Redirect("/loop", "again")), Close()},
+             Expect::Exactly,
+             "",
+             /*maxRequests=*/kPlatformClient.redirectLimit + 1,
+             "/loop"});
+  }
 }
 
 // Rows that wait on the real receive time-out of 18 seconds, or come close.

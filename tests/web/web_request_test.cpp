@@ -1,4 +1,5 @@
-// WebRequest against the real client library and a scripted loopback server.
+// WebRequest against the platform's client library and a scripted loopback
+// server. What the client does on its own comes from platform_client.h.
 #include "web/web_request.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "loopback_server.h"
+#include "platform_client.h"
 #include "socket_io.h"
 #include "web/client_library.h"
 #include "web/event_pass.h"
@@ -32,16 +34,6 @@ const std::string kDefaultAccept =
 std::string Str(const Bytes& bytes) { return std::string(bytes.view()); }
 std::string Str(const Text& text) { return std::string(text.view()); }
 
-// The request's header lines after the request line, as sent.
-std::string HeaderBlock(const std::string& request) {
-  const auto lineEnd = request.find("\r\n");
-  const auto blockEnd = request.find("\r\n\r\n");
-  if (lineEnd == std::string::npos || blockEnd == std::string::npos) return request;
-  return request.substr(lineEnd + 2, blockEnd + 2 - (lineEnd + 2));
-}
-
-
-
 class WebRequestTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -62,14 +54,13 @@ TEST_F(WebRequestTest, TheWindowsCallGoesOutByteForByte) {
 
   EXPECT_EQ(Str(body), picture);
   ASSERT_EQ(server.Requests().size(), 1u);
-  EXPECT_EQ(server.Requests()[0],
-            "GET /12345/10/00/00.gif HTTP/1.1\r\n"
-            "Host: " + server.HostPort() + "\r\n"
-            "User-Agent: " + kAgent + "\r\n" +
-            kDefaultAccept +
-            "Referer: " + address + "\r\n"
-            "Accept-Language: zh-cn\r\n"
-            "\r\n");
+  const std::string wire = server.Requests()[0];
+  EXPECT_EQ(RequestLine(wire), "GET /12345/10/00/00.gif HTTP/1.1");
+  const std::string ours =
+      kDefaultAccept + "Referer: " + address + "\r\nAccept-Language: zh-cn\r\n";
+  EXPECT_EQ(SentHeaderBlock(wire), ExpectedHeaderBlock(server.HostPort(), kAgent, ours));
+  EXPECT_EQ(SentHeaderValue(wire, "User-Agent"), kAgent);
+  EXPECT_EQ(wire.substr(wire.find("\r\n\r\n")), "\r\n\r\n");  // no body
 }
 
 TEST_F(WebRequestTest, BodiesComeBackWholeAndInOrderWhateverTheDelivery) {
@@ -162,8 +153,7 @@ TEST_F(WebRequestTest, PostCarriesFormContentLinesAfterTheDefaultsAndCountsBytes
   ASSERT_EQ(server.Requests().size(), 1u);
   const std::string wire = server.Requests()[0];
   EXPECT_EQ(RequestLine(wire), "post /form HTTP/1.1");
-  EXPECT_EQ(HeaderBlock(wire), "Host: " + server.HostPort() + "\r\nUser-Agent: " + kAgent +
-                                   "\r\n" + expectedHeaders);
+  EXPECT_EQ(SentHeaderBlock(wire), ExpectedHeaderBlock(server.HostPort(), kAgent, expectedHeaders));
   EXPECT_EQ(wire.substr(wire.find("\r\n\r\n") + 4), "name=\xD6\xD0\xCE\xC4&x=1");
 }
 
@@ -203,8 +193,8 @@ TEST_F(WebRequestTest, DefaultHeaderLinesAreAddedOnlyWhenTheirSearchTextIsMissin
     if (c.language) expected += "Accept-Language: zh-cn\r\n";
     EXPECT_EQ(Str(headers), expected);
     ASSERT_EQ(server.Requests().size(), 1u);
-    EXPECT_EQ(HeaderBlock(server.Requests()[0]),
-              "Host: " + server.HostPort() + "\r\nUser-Agent: " + kAgent + "\r\n" + expected);
+    EXPECT_EQ(SentHeaderBlock(server.Requests()[0]),
+              ExpectedHeaderBlock(server.HostPort(), kAgent, expected));
   }
 }
 
@@ -236,7 +226,8 @@ TEST_F(WebRequestTest, LineBreaksInTheAddressNeverStartANewLineOnTheWire) {
   const std::string wire = server.Requests()[0];
   EXPECT_EQ(wire.find("\r\nX-Injected"), std::string::npos);
   EXPECT_EQ(wire.find('\n'), wire.find("\r\n") + 1);  // the request line ends at its own CR LF
-  EXPECT_EQ(RequestLine(wire), "GET /1%0D%0AX-Injected: yes%0D%0A/10/00/00.gif HTTP/1.1");
+  EXPECT_EQ(RequestLine(wire),
+            "GET " + TargetOnWire("/1%0D%0AX-Injected: yes%0D%0A/10/00/00.gif") + " HTTP/1.1");
 }
 
 TEST_F(WebRequestTest, ProxyFormSendsAnAbsoluteTargetToTheProxy) {
@@ -246,12 +237,18 @@ TEST_F(WebRequestTest, ProxyFormSendsAnAbsoluteTargetToTheProxy) {
   EXPECT_EQ(Str(body), "via proxy");
   ASSERT_EQ(proxy.Requests().size(), 1u);
   EXPECT_EQ(RequestLine(proxy.Requests()[0]),
-            "GET http://pictures.example/1/10/00/00.gif HTTP/1.1");
+            "GET " + ProxyTarget("pictures.example", 80, "/1/10/00/00.gif") + " HTTP/1.1");
   EXPECT_NE(proxy.Requests()[0].find("\r\nReferer: pictures.example/1/10/00/00.gif\r\n"),
             std::string::npos);
 
-  const Text emptyProxy;  // "http=" alone: no proxy to reach, so nothing comes back
-  EXPECT_TRUE(WebRequest(Text(proxy.HostPort() + "/x"), nullptr, &emptyProxy).empty());
+  const Text emptyProxy;  // "http=" alone: a proxy that is not there, or no proxy at all
+  const Bytes direct = WebRequest(Text(proxy.HostPort() + "/x"), nullptr, &emptyProxy);
+  if (kPlatformClient.emptyProxyMeansDirect) {
+    EXPECT_EQ(Str(direct), "via proxy");
+    EXPECT_EQ(RequestLine(proxy.Requests().back()), "GET /x HTTP/1.1");
+  } else {
+    EXPECT_TRUE(direct.empty());
+  }
 }
 
 TEST_F(WebRequestTest, ResponseHeadersFitOrLeaveTheBufferOfSpaces) {
