@@ -1,7 +1,7 @@
 // Limits that every decoder applies before it allocates or decodes, so that a
 // hostile or broken file costs little memory and time: it gives no picture.
-#ifndef SHOW_VIEWER_APP_PICTURE_BUDGET_H
-#define SHOW_VIEWER_APP_PICTURE_BUDGET_H
+#ifndef SHOW_VIEWER_PICTURE_BUDGET_H
+#define SHOW_VIEWER_PICTURE_BUDGET_H
 
 #include <cstdint>
 
@@ -18,9 +18,11 @@ inline constexpr long kMaxJpegWorkBytes = 80L * 1000 * 1000;
 // Most scans a progressive JPEG may have; real files have about ten.
 inline constexpr int kMaxJpegScans = 256;
 
-// Largest GIF logical screen and largest GIF image: 4 Mi pixels. A cursor keeps
-// up to two canvases of the screen and a painter a third; each image is decoded
-// again on every pass of the animation, so it must stay quick (about 25 ms).
+// Largest GIF logical screen and largest GIF image: 4 Mi pixels. A cursor holds
+// the frame shown now and, while a painter still holds that one, a copy that
+// it composes the next frame on. An animation whose frames are not kept (see
+// kMaxGifKeptFrameBytes) decodes each image again on every pass, so decoding
+// one must stay quick (about 25 ms).
 inline constexpr std::int64_t kMaxGifPixels = std::int64_t{4} * 1024 * 1024;
 
 // An animated GIF whose composed frames need at most this many bytes together
@@ -34,8 +36,9 @@ inline constexpr std::int64_t kMaxGifKeptFrameBytes = std::int64_t{8} * 1024 * 1
 // checked only for complete data blocks, which costs next to nothing.
 inline constexpr std::int64_t kMaxGifCheckedPixels = std::int64_t{8} * 1024 * 1024;
 
-// Largest allocation, in MiB, Qt's image readers may make for one picture.
-inline constexpr int kQtAllocationLimitMiB = 80;
+// Largest allocation, in MiB, a platform decoder's reader may make for one
+// picture (platform_decoder.h).
+inline constexpr int kMaxPlatformReaderMiB = 80;
 
 inline bool WithinPixelBudget(std::int64_t width, std::int64_t height,
                               std::int64_t budget = kMaxPicturePixels) {

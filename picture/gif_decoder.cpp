@@ -1,16 +1,16 @@
-#include "app/picture/gif_decoder.h"
+#include "picture/gif_decoder.h"
 
 #include <utility>
 
-#include "app/picture/gif_cursor.h"
-#include "app/picture/gif_stream.h"
+#include "picture/gif_cursor.h"
+#include "picture/gif_stream.h"
 
 namespace {
 
 class GifPicture final : public Picture {
  public:
   explicit GifPicture(std::shared_ptr<const GifStream> stream) : stream_(std::move(stream)) {}
-  QSize Size() const override { return {stream_->width, stream_->height}; }
+  PictureSize Size() const override { return {stream_->width, stream_->height}; }
   bool IsAnimated() const override { return stream_->frames.size() > 1; }
   std::unique_ptr<FrameCursor> Frames() const override {
     return std::make_unique<GifCursor>(stream_);

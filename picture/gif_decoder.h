@@ -7,13 +7,13 @@
 // GIF whose first image does not decode gives nullptr. Each image's delay is
 // its hundredths of a second times 10 ms, 0 giving 50 ms; a repeat count in the
 // file is ignored, the cursor loops for ever.
-#ifndef SHOW_VIEWER_APP_PICTURE_GIF_DECODER_H
-#define SHOW_VIEWER_APP_PICTURE_GIF_DECODER_H
+#ifndef SHOW_VIEWER_PICTURE_GIF_DECODER_H
+#define SHOW_VIEWER_PICTURE_GIF_DECODER_H
 
 #include <cstddef>
 #include <memory>
 
-#include "app/picture/picture.h"
+#include "picture/picture.h"
 
 std::unique_ptr<const Picture> DecodeGif(const unsigned char* data, std::size_t size);
 

@@ -1,11 +1,12 @@
-#include "app/picture/gif_stream.h"
+#include "picture/gif_stream.h"
 
 #include <gif_lib.h>
 
 #include <algorithm>
 #include <cstring>
 
-#include "app/picture/budget.h"
+#include "picture/budget.h"
+#include "picture/pixel.h"
 
 namespace {
 
@@ -68,25 +69,34 @@ bool ReadRows(GifFileType* gif, const GifRowSink* sink) {
 // Walks the data blocks of the image whose descriptor was just read, without
 // decompressing them: all blocks must be there up to the empty one.
 bool SkipRows(GifFileType* gif) {
-  int code_size = 0;
+  int codeSize = 0;
   GifByteType* block = nullptr;
-  if (DGifGetCode(gif, &code_size, &block) == GIF_ERROR) return false;
+  if (DGifGetCode(gif, &codeSize, &block) == GIF_ERROR) return false;
   while (block != nullptr)
     if (DGifGetCodeNext(gif, &block) == GIF_ERROR) return false;
   return true;
 }
 
 // Walks the extensions' sub-blocks to their end; keeps a graphic control block.
-bool ReadExtension(GifFileType* gif, GraphicsControlBlock* control, bool* has_control) {
+bool ReadExtension(GifFileType* gif, GraphicsControlBlock* control, bool* hasControl) {
   int code = 0;
   GifByteType* block = nullptr;
   if (DGifGetExtension(gif, &code, &block) == GIF_ERROR) return false;
   if (code == GRAPHICS_EXT_FUNC_CODE && block != nullptr && block[0] >= 4 &&
       DGifExtensionToGCB(block[0], block + 1, control) == GIF_OK)
-    *has_control = true;
+    *hasControl = true;
   while (block != nullptr)
     if (DGifGetExtensionNext(gif, &block) == GIF_ERROR) return false;
   return true;
+}
+
+// The disposal a graphic control block's disposal method stands for.
+GifDisposal DisposalOf(int method) {
+  switch (method) {
+    case DISPOSE_BACKGROUND: return GifDisposal::Clear;
+    case DISPOSE_PREVIOUS: return GifDisposal::Restore;
+    default: return GifDisposal::Keep;
+  }
 }
 
 }  // namespace
@@ -101,11 +111,11 @@ std::shared_ptr<const GifStream> ScanGif(const unsigned char* data, std::size_t 
   stream->width = gif->SWidth;
   stream->height = gif->SHeight;
   GraphicsControlBlock control{};
-  bool has_control = false;
-  std::int64_t checked_pixels = 0;
-  std::size_t kept_end = 0;  // the end of the last image kept
+  bool hasControl = false;
+  std::int64_t checkedPixels = 0;
+  std::size_t keptEnd = 0;  // the end of the last image kept
   for (bool more = true; more;) {
-    const std::size_t record_start = in.pos;
+    const std::size_t recordStart = in.pos;
     GifRecordType type = UNDEFINED_RECORD_TYPE;
     if (DGifGetRecordType(gif.get(), &type) == GIF_ERROR) break;
     switch (type) {
@@ -119,26 +129,26 @@ std::shared_ptr<const GifStream> ScanGif(const unsigned char* data, std::size_t 
           more = false;
           break;
         }
-        checked_pixels += std::int64_t{d.Width} * d.Height;
-        const bool decode = checked_pixels <= kMaxGifCheckedPixels;
+        checkedPixels += std::int64_t{d.Width} * d.Height;
+        const bool decode = checkedPixels <= kMaxGifCheckedPixels;
         if (!(decode ? ReadRows(gif.get(), nullptr) : SkipRows(gif.get()))) {
           more = false;
           break;
         }
         GifFrame frame;
-        frame.offset = record_start;
+        frame.offset = recordStart;
         frame.left = d.Left;
         frame.top = d.Top;
         frame.width = d.Width;
         frame.height = d.Height;
-        if (has_control) {
-          frame.delay_ms = control.DelayTime > 0 ? control.DelayTime * 10 : 50;
+        if (hasControl) {
+          frame.delayMs = control.DelayTime > 0 ? control.DelayTime * 10 : 50;
           frame.transparent = control.TransparentColor;
-          frame.disposal = control.DisposalMode;
+          frame.disposal = DisposalOf(control.DisposalMode);
         }
         stream->frames.push_back(frame);
-        kept_end = in.pos;
-        has_control = false;
+        keptEnd = in.pos;
+        hasControl = false;
         // giflib keeps a copy of every image descriptor it reads; drop them so
         // that the pass costs the same memory however many images follow.
         // (GifFreeSavedImages leaves the count, which indexes the next copy.)
@@ -147,7 +157,7 @@ std::shared_ptr<const GifStream> ScanGif(const unsigned char* data, std::size_t 
         break;
       }
       case EXTENSION_RECORD_TYPE:
-        if (!ReadExtension(gif.get(), &control, &has_control)) more = false;
+        if (!ReadExtension(gif.get(), &control, &hasControl)) more = false;
         break;
       default:  // the trailer, or anything giflib does not know
         more = false;
@@ -155,11 +165,11 @@ std::shared_ptr<const GifStream> ScanGif(const unsigned char* data, std::size_t 
     }
   }
   if (stream->frames.empty()) return nullptr;
-  stream->bytes.assign(data, data + kept_end);
+  stream->bytes.assign(data, data + keptEnd);
   return stream;
 }
 
-bool ReadGifImage(const GifStream& stream, std::size_t index, QRgb (&colours)[256],
+bool ReadGifImage(const GifStream& stream, std::size_t index, std::uint32_t (&colours)[256],
                   const GifRowSink& row) {
   std::fill(std::begin(colours), std::end(colours), 0);
   if (index >= stream.frames.size()) return false;
@@ -178,7 +188,7 @@ bool ReadGifImage(const GifStream& stream, std::size_t index, QRgb (&colours)[25
   if (map != nullptr && map->Colors != nullptr) {
     const int count = std::clamp(map->ColorCount, 0, 256);
     for (int i = 0; i < count; ++i)
-      colours[i] = qRgb(map->Colors[i].Red, map->Colors[i].Green, map->Colors[i].Blue);
+      colours[i] = OpaquePixel(map->Colors[i].Red, map->Colors[i].Green, map->Colors[i].Blue);
   }
   if (frame.transparent >= 0 && frame.transparent < 256) colours[frame.transparent] = 0;
   return ReadRows(gif.get(), &row);

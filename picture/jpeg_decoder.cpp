@@ -1,4 +1,4 @@
-#include "app/picture/jpeg_decoder.h"
+#include "picture/jpeg_decoder.h"
 
 // jpeglib.h needs FILE and size_t declared first.
 #include <csetjmp>
@@ -6,12 +6,14 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
-#include <QtGlobal>
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
-#include "app/picture/budget.h"
+#include "picture/budget.h"
+#include "picture/pixel.h"
 
 #ifdef __linux__
 #include <sys/mman.h>
@@ -26,9 +28,9 @@ struct JpegJob {
   jpeg_error_mgr err{};
   jpeg_progress_mgr progress{};
   std::jmp_buf jump{};
-  bool all_rows_read = false;
-  QImage image;
-  std::vector<JSAMPLE> cmyk_row;
+  bool allRowsRead = false;
+  Image image;
+  std::vector<JSAMPLE> cmykRow;
 };
 
 JpegJob* JobOf(j_common_ptr cinfo) { return static_cast<JpegJob*>(cinfo->client_data); }
@@ -40,7 +42,7 @@ void Silent(j_common_ptr) {}
 // Warnings are shown nowhere. Running out of data before the last row is a
 // truncated file: no picture rather than a grey lower half.
 void OnMessage(j_common_ptr cinfo, int level) {
-  if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF && !JobOf(cinfo)->all_rows_read)
+  if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF && !JobOf(cinfo)->allRowsRead)
     Fail(cinfo);
 }
 
@@ -56,47 +58,30 @@ void OnProgress(j_common_ptr cinfo) {
 // pages are mapped in one call rather than faulted in one at a time as the
 // rows arrive; that takes about a tenth off a 12-megapixel decode.
 #ifdef __linux__
-struct Mapping {
-  void* pixels;
-  std::size_t length;
-};
-
-void Unmap(void* info) {
-  auto* mapping = static_cast<Mapping*>(info);
-  munmap(mapping->pixels, mapping->length);
-  delete mapping;
-}
-
-QImage AllocateImage(int width, int height) {
-  const qsizetype stride = qsizetype(width) * 4;
+Image AllocateImage(int width, int height) {
+  const std::ptrdiff_t stride = std::ptrdiff_t{width} * 4;
   const std::size_t length = std::size_t(stride) * std::size_t(height);
   void* pixels = mmap(nullptr, length, PROT_READ | PROT_WRITE,
                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
   if (pixels == MAP_FAILED) return {};
-  auto* mapping = new Mapping{pixels, length};
-  QImage image(static_cast<uchar*>(pixels), width, height, stride,
-               QImage::Format_ARGB32_Premultiplied, Unmap, mapping);
-  if (image.isNull()) Unmap(mapping);
-  return image;
+  std::shared_ptr<void> owner(pixels, [length](void* mapped) { munmap(mapped, length); });
+  return Image::Adopt(std::move(owner), static_cast<std::uint32_t*>(pixels), width, height,
+                      stride);
 }
 #else
-QImage AllocateImage(int width, int height) {
-  return QImage(width, height, QImage::Format_ARGB32_Premultiplied);
-}
+Image AllocateImage(int width, int height) { return Image::Allocate(width, height); }
 #endif
 
-#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
-constexpr J_COLOR_SPACE kOutputSpace = JCS_EXT_BGRA;  // memory order of 0xAARRGGBB
-#else
-constexpr J_COLOR_SPACE kOutputSpace = JCS_EXT_ARGB;
-#endif
+// The byte order of a native 0xAARRGGBB pixel in memory.
+constexpr J_COLOR_SPACE kOutputSpace =
+    std::endian::native == std::endian::little ? JCS_EXT_BGRA : JCS_EXT_ARGB;
 
 // Adobe writes CMYK inverted (0 = full ink); others write it plainly.
-void CmykToArgb(const JSAMPLE* in, QRgb* out, JDIMENSION width, bool inverted) {
+void CmykToArgb(const JSAMPLE* in, std::uint32_t* out, JDIMENSION width, bool inverted) {
   for (JDIMENSION x = 0; x < width; ++x, in += 4) {
     unsigned c = in[0], m = in[1], y = in[2], k = in[3];
     if (!inverted) c = 255 - c, m = 255 - m, y = 255 - y, k = 255 - k;
-    out[x] = qRgb(int(c * k / 255), int(m * k / 255), int(y * k / 255));
+    out[x] = OpaquePixel(c * k / 255, m * k / 255, y * k / 255);
   }
 }
 
@@ -132,35 +117,34 @@ bool Run(JpegJob* job, const unsigned char* data, std::size_t size) {
   const JDIMENSION height = cinfo->output_height;
   if (!WithinPixelBudget(width, height)) return false;
   job->image = AllocateImage(int(width), int(height));
-  if (job->image.isNull()) return false;
-  if (cmyk) job->cmyk_row.resize(std::size_t{width} * 4);
+  if (job->image.IsNull()) return false;
+  if (cmyk) job->cmykRow.resize(std::size_t{width} * 4);
 
-  uchar* const bits = job->image.bits();
-  const qsizetype stride = job->image.bytesPerLine();
+  const Image& image = job->image;
   const bool inverted = cinfo->saw_Adobe_marker;
   JSAMPROW rows[16];
   const int batch = std::clamp(cinfo->rec_outbuf_height, 1, 16);
   while (cinfo->output_scanline < height) {
     const JDIMENSION y = cinfo->output_scanline;
     if (cmyk) {
-      rows[0] = job->cmyk_row.data();
+      rows[0] = job->cmykRow.data();
       if (jpeg_read_scanlines(cinfo, rows, 1) != 1) return false;
-      CmykToArgb(job->cmyk_row.data(), reinterpret_cast<QRgb*>(bits + stride * y), width,
-                 inverted);
+      CmykToArgb(job->cmykRow.data(), image.MutableRow(int(y)), width, inverted);
       continue;
     }
     const int n = int(std::min<JDIMENSION>(JDIMENSION(batch), height - y));
-    for (int i = 0; i < n; ++i) rows[i] = bits + stride * (y + i);
+    for (int i = 0; i < n; ++i)
+      rows[i] = reinterpret_cast<JSAMPROW>(image.MutableRow(int(y) + i));
     if (jpeg_read_scanlines(cinfo, rows, JDIMENSION(n)) == 0) return false;
   }
-  job->all_rows_read = true;
+  job->allRowsRead = true;
   jpeg_finish_decompress(cinfo);
   return true;
 }
 
 }  // namespace
 
-QImage DecodeJpeg(const unsigned char* data, std::size_t size) {
+Image DecodeJpeg(const unsigned char* data, std::size_t size) {
   if (data == nullptr || size == 0) return {};
   auto job = std::make_unique<JpegJob>();
   job->cinfo.client_data = job.get();

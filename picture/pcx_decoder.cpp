@@ -1,10 +1,11 @@
-#include "app/picture/pcx_decoder.h"
+#include "picture/pcx_decoder.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
-#include "app/picture/budget.h"
+#include "picture/budget.h"
+#include "picture/pixel.h"
 
 namespace {
 
@@ -23,11 +24,11 @@ class RleReader {
   bool ReadLine(unsigned char* line, std::size_t length) {
     std::size_t x = 0;
     while (x < length) {
-      if (run_left_ > 0) {
-        const std::size_t n = std::min<std::size_t>(run_left_, length - x);
-        std::fill(line + x, line + x + n, run_value_);
+      if (runLeft_ > 0) {
+        const std::size_t n = std::min<std::size_t>(runLeft_, length - x);
+        std::fill(line + x, line + x + n, runValue_);
         x += n;
-        run_left_ -= n;
+        runLeft_ -= n;
         continue;
       }
       if (pos_ >= end_) return false;
@@ -37,8 +38,8 @@ class RleReader {
         continue;
       }
       if (pos_ >= end_) return false;
-      run_left_ = b & 0x3F;
-      run_value_ = data_[pos_++];
+      runLeft_ = b & 0x3F;
+      runValue_ = data_[pos_++];
     }
     return true;
   }
@@ -47,63 +48,63 @@ class RleReader {
   const unsigned char* data_;
   std::size_t end_;
   std::size_t pos_;
-  std::size_t run_left_ = 0;
-  unsigned char run_value_ = 0;
+  std::size_t runLeft_ = 0;
+  unsigned char runValue_ = 0;
 };
 
 }  // namespace
 
-QImage DecodePcx(const unsigned char* data, std::size_t size) {
+Image DecodePcx(const unsigned char* data, std::size_t size) {
   if (data == nullptr || size < kHeaderSize || data[0] != 0x0A || data[2] != 1) return {};
   const unsigned bits = data[3];
   const unsigned planes = data[65];
-  const unsigned x_min = Word(data + 4), y_min = Word(data + 6);
-  const unsigned x_max = Word(data + 8), y_max = Word(data + 10);
-  const std::size_t bytes_per_line = Word(data + 66);
-  if (x_max < x_min || y_max < y_min) return {};
-  const std::int64_t width = std::int64_t{x_max} - x_min + 1;
-  const std::int64_t height = std::int64_t{y_max} - y_min + 1;
+  const unsigned xMin = Word(data + 4), yMin = Word(data + 6);
+  const unsigned xMax = Word(data + 8), yMax = Word(data + 10);
+  const std::size_t bytesPerLine = Word(data + 66);
+  if (xMax < xMin || yMax < yMin) return {};
+  const std::int64_t width = std::int64_t{xMax} - xMin + 1;
+  const std::int64_t height = std::int64_t{yMax} - yMin + 1;
   if (!WithinPixelBudget(width, height)) return {};
 
-  const bool palette_colours = bits == 8 && planes == 1;
-  const bool true_colour = bits == 8 && planes == 3;
-  const bool black_white = bits == 1 && planes == 1;
-  if (!palette_colours && !true_colour && !black_white) return {};
-  if (bytes_per_line == 0 || std::int64_t(bytes_per_line) * 8 < width * bits) return {};
+  const bool paletteColours = bits == 8 && planes == 1;
+  const bool trueColour = bits == 8 && planes == 3;
+  const bool blackWhite = bits == 1 && planes == 1;
+  if (!paletteColours && !trueColour && !blackWhite) return {};
+  if (bytesPerLine == 0 || std::int64_t(bytesPerLine) * 8 < width * bits) return {};
 
   std::size_t end = size;
-  QRgb palette[256];
-  if (palette_colours) {
+  std::uint32_t palette[256];
+  if (paletteColours) {
     if (size < kHeaderSize + kPaletteTail || data[size - kPaletteTail] != 0x0C) return {};
     end = size - kPaletteTail;
     const unsigned char* p = data + end + 1;
-    for (int i = 0; i < 256; ++i, p += 3) palette[i] = qRgb(p[0], p[1], p[2]);
+    for (int i = 0; i < 256; ++i, p += 3) palette[i] = OpaquePixel(p[0], p[1], p[2]);
   }
 
   // Each byte pair yields at most 63 bytes: too little data cannot fill the
   // picture, so refuse it before allocating anything.
-  const std::size_t line_length = bytes_per_line * planes;
-  const std::int64_t needed = std::int64_t(line_length) * height;
+  const std::size_t lineLength = bytesPerLine * planes;
+  const std::int64_t needed = std::int64_t(lineLength) * height;
   if (std::int64_t(end - kHeaderSize) * 63 / 2 < needed) return {};
 
-  QImage image(int(width), int(height), QImage::Format_ARGB32_Premultiplied);
-  if (image.isNull()) return {};
-  std::vector<unsigned char> line(line_length);
+  Image image = Image::Allocate(int(width), int(height));
+  if (image.IsNull()) return {};
+  std::vector<unsigned char> line(lineLength);
   RleReader reader(data, end, kHeaderSize);
   const int w = int(width);
+  constexpr std::uint32_t kBlack = OpaquePixel(0, 0, 0), kWhite = OpaquePixel(255, 255, 255);
   for (int y = 0; y < int(height); ++y) {
     if (!reader.ReadLine(line.data(), line.size())) return {};
-    QRgb* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+    std::uint32_t* out = image.MutableRow(y);
     const unsigned char* in = line.data();
-    if (palette_colours) {
+    if (paletteColours) {
       for (int x = 0; x < w; ++x) out[x] = palette[in[x]];
-    } else if (true_colour) {
-      const unsigned char* g = in + bytes_per_line;
-      const unsigned char* b = g + bytes_per_line;
-      for (int x = 0; x < w; ++x) out[x] = qRgb(in[x], g[x], b[x]);
+    } else if (trueColour) {
+      const unsigned char* g = in + bytesPerLine;
+      const unsigned char* b = g + bytesPerLine;
+      for (int x = 0; x < w; ++x) out[x] = OpaquePixel(in[x], g[x], b[x]);
     } else {
-      for (int x = 0; x < w; ++x)
-        out[x] = (in[x >> 3] >> (7 - (x & 7))) & 1 ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+      for (int x = 0; x < w; ++x) out[x] = (in[x >> 3] >> (7 - (x & 7))) & 1 ? kWhite : kBlack;
     }
   }
   return image;

@@ -12,12 +12,13 @@
 // ignored. Data that ends before the last line, a missing palette, a width
 // that does not fit the bytes per line, or a size beyond the pixel budget gives
 // a null image.
-#ifndef SHOW_VIEWER_APP_PICTURE_PCX_DECODER_H
-#define SHOW_VIEWER_APP_PICTURE_PCX_DECODER_H
+#ifndef SHOW_VIEWER_PICTURE_PCX_DECODER_H
+#define SHOW_VIEWER_PICTURE_PCX_DECODER_H
 
-#include <QImage>
 #include <cstddef>
 
-QImage DecodePcx(const unsigned char* data, std::size_t size);
+#include "picture/image.h"
+
+Image DecodePcx(const unsigned char* data, std::size_t size);
 
 #endif

@@ -15,21 +15,29 @@
 // small one keeps its composed frames after the first pass (kMaxGifKeptFrameBytes
 // in all); any other stays at the encoded bytes plus a few canvases, whatever
 // the frame count.
-#ifndef SHOW_VIEWER_APP_PICTURE_PICTURE_H
-#define SHOW_VIEWER_APP_PICTURE_PICTURE_H
+#ifndef SHOW_VIEWER_PICTURE_PICTURE_H
+#define SHOW_VIEWER_PICTURE_PICTURE_H
 
-#include <QImage>
-#include <QSize>
 #include <cstddef>
 #include <memory>
+
+#include "picture/image.h"
+
+// A picture's width and height in pixels.
+struct PictureSize {
+  int width = 0;
+  int height = 0;
+  bool operator==(const PictureSize&) const = default;
+};
 
 class FrameCursor {
  public:
   virtual ~FrameCursor() = default;
   // The frame shown now, composed over everything before it, as the whole
-  // picture (a GIF's logical screen) in Format_ARGB32_Premultiplied; pixels
-  // no image has covered yet are fully transparent.
-  virtual const QImage& Current() const = 0;
+  // picture (a GIF's logical screen); pixels no image has covered yet are
+  // fully transparent. A copy of it stays as it is while the cursor moves on:
+  // the cursor never writes pixels that a copy still holds.
+  virtual const Image& Current() const = 0;
   // How long Current() stays, in milliseconds (a GIF delay of 0 gives 50).
   virtual int DelayMs() const = 0;
   // Moves on to the next frame; after the last one, back to the first.
@@ -39,7 +47,7 @@ class FrameCursor {
 class Picture {
  public:
   virtual ~Picture() = default;
-  virtual QSize Size() const = 0;
+  virtual PictureSize Size() const = 0;
   // True for a GIF that holds more than one image.
   virtual bool IsAnimated() const = 0;
   // A new cursor standing on the first frame.

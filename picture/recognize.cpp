@@ -1,4 +1,4 @@
-#include "app/picture/recognize.h"
+#include "picture/recognize.h"
 
 #include <cstring>
 

@@ -5,8 +5,8 @@
 // "GIF89a"), PCX with 8 bits per pixel (0A, a version of at most 5, 01, 08) and
 // PCX with 1 bit per pixel (0A 03 01 01). Anything else, PNG included, and data
 // shorter than 6 bytes is PictureFormat::None.
-#ifndef SHOW_VIEWER_APP_PICTURE_RECOGNIZE_H
-#define SHOW_VIEWER_APP_PICTURE_RECOGNIZE_H
+#ifndef SHOW_VIEWER_PICTURE_RECOGNIZE_H
+#define SHOW_VIEWER_PICTURE_RECOGNIZE_H
 
 #include <cstddef>
 

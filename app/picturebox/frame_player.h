@@ -17,7 +17,7 @@
 #include <stop_token>
 #include <thread>
 
-#include "app/picture/picture.h"
+#include "picture/picture.h"
 
 class FramePlayer {
  public:

@@ -7,23 +7,28 @@
 #include <QPalette>
 #include <QPlatformSurfaceEvent>
 #include <QWindow>
+#include <algorithm>
 #include <utility>
 
-#include "app/picture/picture.h"
 #include "app/picturebox/frame_compose.h"
 #include "app/picturebox/frame_player.h"
+#include "app/picturebox/image_view.h"
 #include "app/picturebox/xcb_surface.h"
+#include "picture/picture.h"
 
 namespace {
 
-// The part of a frame that can show in a box of the given size. It stays as
-// it is whatever the cursor does next: a frame that fits is shared, and the
-// cursor copies a shared canvas before it draws on it (the image's pixels
-// are implicitly shared, with an atomic count); a larger one is cut out.
-QImage VisiblePart(const QImage& frame, QSize boxSize) {
-  const QRect part = QRect(QPoint(0, 0), boxSize) & frame.rect();
-  if (part.isEmpty()) return QImage();
-  return part == frame.rect() ? frame : frame.copy(part);
+// The part of a frame that can show in a box of the given size, as a QImage
+// for drawing. It stays as it is whatever the cursor does next: a frame that
+// fits is shown over its own pixels, which the cursor then sees as shared and
+// leaves alone (it composes the next frame on a copy); of a larger one the
+// visible part is copied, so the cursor keeps its canvas to itself.
+QImage VisiblePart(const Image& frame, QSize boxSize) {
+  const int width = std::min(frame.Width(), boxSize.width());
+  const int height = std::min(frame.Height(), boxSize.height());
+  if (width <= 0 || height <= 0) return QImage();
+  if (width == frame.Width() && height == frame.Height()) return ImageView(frame);
+  return ImageView(frame.CopyArea(0, 0, width, height));
 }
 
 }  // namespace

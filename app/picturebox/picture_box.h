@@ -57,8 +57,10 @@ class PictureBox : public QWidget {
   // Asked for by the animation thread, run on the event-loop thread.
   Q_INVOKABLE void RepaintForAnimation();
   // What the event-loop thread and the animation thread share; guarded by
-  // stageMutex_. The event-loop thread writes the geometry, the animation
-  // thread the frame.
+  // stageMutex_. The event-loop thread writes the geometry. The frame is the
+  // animation thread's to write while an animation runs; while none runs, the
+  // event-loop thread writes it (UpdateStageGeometry takes it from the cursor
+  // held here, SetPictureBytes clears it).
   struct Stage {
     QSize boxSize;
     QRect visible;            // the part of the box on screen, logical pixels

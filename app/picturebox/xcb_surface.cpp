@@ -105,14 +105,15 @@ class XcbSurfaceImpl final : public XcbSurface {
     if (visualDepth != geometry->depth ||
         !SupportedLayout(setup, visual, geometry->depth, &layout))
       return false;
+    // Whole rows per request: the request header takes 24 bytes.
+    const std::size_t maxBytes = std::size_t{xcb_get_maximum_request_length(connection_)} * 4;
+    if (maxBytes <= 1024) return false;
+    maxRequestBytes_ = maxBytes - 64;
     layout_ = layout;
     gc_ = xcb_generate_id(connection_);
     xcb_create_gc(connection_, gc_, window, 0, nullptr);
     window_ = window;
-    // Whole rows per request: the request header takes 24 bytes.
-    const std::size_t maxBytes = std::size_t{xcb_get_maximum_request_length(connection_)} * 4;
-    maxRequestBytes_ = maxBytes > 1024 ? maxBytes - 64 : 0;
-    return maxRequestBytes_ > 0;
+    return true;
   }
 
   void ClearWindow() override {

@@ -19,7 +19,7 @@
 #include <malloc.h>
 #endif
 
-#include "app/picture/picture.h"
+#include "picture/picture.h"
 #include "tests/picture/crafted_files.h"
 
 namespace {
@@ -50,9 +50,9 @@ bool ResetPeak() {
 
 struct Figures {
   bool picture = false;
-  double best_ms = 1e9;
-  double peak_mb = 0;    // VmHWM after the run
-  double growth_mb = 0;  // VmHWM after over VmRSS before
+  double bestMs = 1e9;
+  double peakMb = 0;    // VmHWM after the run
+  double growthMb = 0;  // VmHWM after over VmRSS before
 };
 
 // Decodes, and walks a picture's frames as the picture box would.
@@ -67,21 +67,21 @@ bool DecodeAndWalk(const ByteVector& bytes) {
   return true;
 }
 
-Figures Measure(const ByteVector& bytes, int runs, bool& peak_reset) {
+Figures Measure(const ByteVector& bytes, int runs, bool& peakReset) {
   Figures figures;
   for (int run = 0; run < runs; ++run) {
 #ifdef __GLIBC__
     malloc_trim(0);  // what earlier runs freed is not counted as this run's
 #endif
-    peak_reset = ResetPeak() && peak_reset;
+    peakReset = ResetPeak() && peakReset;
     const double before = StatusMB("VmRSS");
     const auto start = Clock::now();
     figures.picture = DecodeAndWalk(bytes);
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     const double peak = StatusMB("VmHWM");
-    figures.best_ms = std::min(figures.best_ms, ms);
-    figures.peak_mb = std::max(figures.peak_mb, peak);
-    figures.growth_mb = std::max(figures.growth_mb, peak - before);
+    figures.bestMs = std::min(figures.bestMs, ms);
+    figures.peakMb = std::max(figures.peakMb, peak);
+    figures.growthMb = std::max(figures.growthMb, peak - before);
   }
   return figures;
 }
@@ -99,24 +99,24 @@ int main(int argc, char** argv) {
       kFramesWalked, runs);
   std::printf("    %-34s %9s %-10s %9s %9s %9s\n", "row", "size KB", "result", "time ms", "peak MB",
               "growth MB");
-  bool peak_reset = true;
-  double worst_ms = 0, worst_peak = 0, worst_growth = 0;
+  bool peakReset = true;
+  double worstMs = 0, worstPeak = 0, worstGrowth = 0;
   const char *slowest = "", *highest = "", *grown = "";
   for (const CraftedFile& file : files) {
     const ByteVector bytes = file.make();
-    const Figures f = Measure(bytes, runs, peak_reset);
+    const Figures f = Measure(bytes, runs, peakReset);
     std::printf("    %-34s %9.1f %-10s %9.3f %9.1f %9.1f\n", file.name, double(bytes.size()) / 1e3,
-                f.picture ? "picture" : "no picture", f.best_ms, f.peak_mb, f.growth_mb);
-    if (f.best_ms > worst_ms) worst_ms = f.best_ms, slowest = file.name;
-    if (f.peak_mb > worst_peak) worst_peak = f.peak_mb, highest = file.name;
-    if (f.growth_mb > worst_growth) worst_growth = f.growth_mb, grown = file.name;
+                f.picture ? "picture" : "no picture", f.bestMs, f.peakMb, f.growthMb);
+    if (f.bestMs > worstMs) worstMs = f.bestMs, slowest = file.name;
+    if (f.peakMb > worstPeak) worstPeak = f.peakMb, highest = file.name;
+    if (f.growthMb > worstGrowth) worstGrowth = f.growthMb, grown = file.name;
   }
-  if (!peak_reset)
+  if (!peakReset)
     std::printf("    the kernel did not let the peak be reset: peaks include earlier rows\n");
-  std::printf("    worst time: %.3f ms (%s); goal under %.0f ms: %s\n", worst_ms, slowest, kGoalMs,
-              Goal(worst_ms < kGoalMs));
+  std::printf("    worst time: %.3f ms (%s); goal under %.0f ms: %s\n", worstMs, slowest, kGoalMs,
+              Goal(worstMs < kGoalMs));
   std::printf(
       "    worst peak: %.1f MB (%s); largest growth: %.1f MB (%s); goal under %.0f MB: %s\n",
-      worst_peak, highest, worst_growth, grown, kGoalMB, Goal(worst_peak < kGoalMB));
+      worstPeak, highest, worstGrowth, grown, kGoalMB, Goal(worstPeak < kGoalMB));
   return 0;
 }

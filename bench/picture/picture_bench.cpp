@@ -24,7 +24,7 @@
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
 
-#include "app/picture/picture.h"
+#include "picture/picture.h"
 
 namespace {
 
@@ -140,7 +140,7 @@ int BenchJpeg(const std::filesystem::path& dir, int runs) {
   const double ours = BestOf(runs, [&] {
     const Bytes bytes = ReadFile(path);
     auto picture = DecodePicture(bytes.data(), bytes.size());
-    ok = ok && picture && picture->Size() == QSize(4000, 3000);
+    ok = ok && picture && picture->Size() == PictureSize{4000, 3000};
   });
   if (!ok) {
     std::printf("    DecodePicture failed\n");
@@ -152,13 +152,13 @@ int BenchJpeg(const std::filesystem::path& dir, int runs) {
     std::printf("    djpeg is not available\n");
     return 1;
   }
-  const double djpeg_bmp = BestOf(runs, [&] { (void)std::system(bmp.c_str()); });
-  const double djpeg_none = BestOf(runs, [&] { (void)std::system(none.c_str()); });
+  const double djpegBmp = BestOf(runs, [&] { (void)std::system(bmp.c_str()); });
+  const double djpegNone = BestOf(runs, [&] { (void)std::system(none.c_str()); });
   std::printf("    DecodePicture (file to ARGB32 premultiplied)  %7.1f ms\n", ours * 1e3);
   std::printf("    djpeg -bmp -outfile /dev/null                 %7.1f ms  ratio %.2f\n",
-              djpeg_bmp * 1e3, ours / djpeg_bmp);
+              djpegBmp * 1e3, ours / djpegBmp);
   std::printf("    djpeg -outfile /dev/null (PPM)                %7.1f ms  ratio %.2f\n",
-              djpeg_none * 1e3, ours / djpeg_none);
+              djpegNone * 1e3, ours / djpegNone);
   std::printf("    target: ratio <= 1.10\n");
   return 0;
 }
@@ -166,9 +166,9 @@ int BenchJpeg(const std::filesystem::path& dir, int runs) {
 int BenchGif() {
   const double before = ResidentMiB();
   const Bytes bytes = MakeAnimation(500, 400);
-  const auto decode_start = Clock::now();
+  const auto decodeStart = Clock::now();
   auto picture = DecodePicture(bytes.data(), bytes.size());
-  const double decode = Seconds(decode_start);
+  const double decode = Seconds(decodeStart);
   if (!picture || !picture->IsAnimated()) {
     std::printf("(b) the 500-frame GIF did not decode\n");
     return 1;
@@ -178,7 +178,7 @@ int BenchGif() {
   const auto start = Clock::now();
   {
     auto cursor = picture->Frames();
-    QImage shown;  // what a painter keeps of the last frame
+    Image shown;  // what a painter keeps of the last frame
     for (int i = 0; i < 1000; ++i) {
       shown = cursor->Current();
       cursor->Advance();
@@ -206,7 +206,7 @@ double PeakMiB() {
 }
 
 void ReportHostile(const char* what, const Bytes& bytes) {
-  const double peak_before = PeakMiB();
+  const double peakBefore = PeakMiB();
   const auto start = Clock::now();
   auto picture = DecodePicture(bytes.data(), bytes.size());
   const double decode = Seconds(start);
@@ -220,7 +220,7 @@ void ReportHostile(const char* what, const Bytes& bytes) {
   std::printf("    %-44s %6.1f KB  %-10s %6.1f ms", what, double(bytes.size()) / 1e3,
               picture ? "picture" : "no picture", decode * 1e3);
   if (picture && picture->IsAnimated()) std::printf(", next frame %5.1f ms", advance * 1e3);
-  std::printf(", peak %.0f MiB (was %.0f)\n", PeakMiB(), peak_before);
+  std::printf(", peak %.0f MiB (was %.0f)\n", PeakMiB(), peakBefore);
 }
 
 // A PCX of w x h in 8 bits whose lines are runs of 63 equal bytes.

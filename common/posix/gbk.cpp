@@ -31,8 +31,9 @@ std::string Convert(const char* to, const char* from, std::string_view input,
     out += question;
     std::size_t skip = invalidStep;
     if (invalidStep == 2) {  // UTF-16 source: one unit, or a surrogate pair
-      const auto unit = static_cast<unsigned char>(in[1]);
-      skip = (unit & 0xFC) == 0xD8 && inLeft >= 4 ? 4 : 2;
+      const bool pair = inLeft >= 4 && (static_cast<unsigned char>(in[1]) & 0xFC) == 0xD8 &&
+                        (static_cast<unsigned char>(in[3]) & 0xFC) == 0xDC;
+      skip = pair ? 4 : 2;
     } else if (invalidStep == 0) {  // UTF-8 source: skip one whole character
       const auto lead = static_cast<unsigned char>(*in);
       skip = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;

@@ -2,10 +2,13 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/picture/jpeg_decoder.h"
+#include "picture/jpeg_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const QImage image = DecodeJpeg(data, size);
-  if (!image.isNull()) (void)image.pixel(image.width() - 1, image.height() - 1);
+  const Image image = DecodeJpeg(data, size);
+  if (image.IsNull()) return 0;
+  // The last pixel: the sanitizer sees a picture smaller than its size says.
+  const volatile std::uint32_t last = image.Row(image.Height() - 1)[image.Width() - 1];
+  (void)last;
   return 0;
 }

@@ -2,10 +2,13 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/picture/pcx_decoder.h"
+#include "picture/pcx_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const QImage image = DecodePcx(data, size);
-  if (!image.isNull() && image.width() * image.height() > 0) (void)image.pixel(0, 0);
+  const Image image = DecodePcx(data, size);
+  if (image.IsNull()) return 0;
+  // The last pixel: the sanitizer sees a picture smaller than its size says.
+  const volatile std::uint32_t last = image.Row(image.Height() - 1)[image.Width() - 1];
+  (void)last;
   return 0;
 }

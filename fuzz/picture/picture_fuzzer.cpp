@@ -3,14 +3,15 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/picture/picture.h"
+#include "picture/picture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::unique_ptr<const Picture> picture = DecodePicture(data, size);
   if (!picture) return 0;
   std::unique_ptr<FrameCursor> cursor = picture->Frames();
   for (int i = 0; i < 4; ++i) {
-    if (cursor->Current().size() != picture->Size()) __builtin_trap();
+    const Image& frame = cursor->Current();
+    if (PictureSize{frame.Width(), frame.Height()} != picture->Size()) __builtin_trap();
     cursor->Advance();
   }
   return 0;

@@ -1,31 +1,52 @@
-#include "app/picture/qt_decoder.h"
-
+// DecodePlatformPicture on Linux: Qt's BMP and ICO/CUR readers.
 #include <QBuffer>
 #include <QByteArray>
+#include <QImage>
 #include <QImageReader>
+#include <cstdint>
+#include <memory>
 #include <mutex>
+#include <utility>
 
-#include "app/picture/budget.h"
+#include "picture/budget.h"
+#include "picture/platform_decoder.h"
 
 namespace {
 
-const char* FormatName(QtPictureFormat format) {
+const char* FormatName(PlatformPictureFormat format) {
   switch (format) {
-    case QtPictureFormat::Bmp: return "bmp";
-    case QtPictureFormat::Ico: return "ico";
-    case QtPictureFormat::Cur: return "cur";
+    case PlatformPictureFormat::Bmp: return "bmp";
+    case PlatformPictureFormat::Ico: return "ico";
+    case PlatformPictureFormat::Cur: return "cur";
   }
   return "";
 }
 
 void SetAllocationLimitOnce() {
   static std::once_flag once;
-  std::call_once(once, [] { QImageReader::setAllocationLimit(kQtAllocationLimitMiB); });
+  std::call_once(once, [] { QImageReader::setAllocationLimit(kMaxPlatformReaderMiB); });
+}
+
+// The image's pixels as an Image, without copying them when the reader gave
+// premultiplied ARGB already: the Image holds the QImage, which is then the
+// only holder of its pixels.
+Image ToImage(QImage image) {
+  if (image.format() != QImage::Format_ARGB32_Premultiplied)
+    image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  if (image.isNull()) return {};
+  auto held = std::make_shared<QImage>(std::move(image));
+  uchar* const bits = held->bits();  // detaches should anything else share them
+  if (bits == nullptr) return {};
+  const int width = held->width(), height = held->height();
+  const std::ptrdiff_t stride = held->bytesPerLine();
+  return Image::Adopt(std::move(held), reinterpret_cast<std::uint32_t*>(bits), width, height,
+                      stride);
 }
 
 }  // namespace
 
-QImage DecodeWithQt(const unsigned char* data, std::size_t size, QtPictureFormat format) {
+Image DecodePlatformPicture(const unsigned char* data, std::size_t size,
+                            PlatformPictureFormat format) {
   if (data == nullptr || size == 0 || size > std::size_t(INT32_MAX)) return {};
   SetAllocationLimitOnce();
   // fromRawData does not copy: the bytes outlive the reader and are only read.
@@ -42,5 +63,5 @@ QImage DecodeWithQt(const unsigned char* data, std::size_t size, QtPictureFormat
   QImage image;
   if (!reader.read(&image)) return {};
   if (!WithinPixelBudget(image.width(), image.height())) return {};
-  return image;
+  return ToImage(std::move(image));
 }

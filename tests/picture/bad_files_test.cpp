@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/picture/picture.h"
+#include "picture/picture.h"
 #include "tests/picture/crafted_files.h"
 
 namespace {
@@ -26,7 +26,8 @@ TEST_P(BadFileTest, NoPictureOrSafePicture) {
   if (!picture) return;
   auto cursor = picture->Frames();
   for (int i = 0; i < 6; ++i) {
-    EXPECT_EQ(cursor->Current().size(), picture->Size());
+    const Image& frame = cursor->Current();
+    EXPECT_EQ((PictureSize{frame.Width(), frame.Height()}), picture->Size());
     cursor->Advance();
   }
 }

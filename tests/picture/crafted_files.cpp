@@ -1,9 +1,10 @@
 #include "tests/picture/crafted_files.h"
 
-#include <QRgb>
 #include <algorithm>
 #include <climits>
 #include <cstddef>
+
+#include "picture/pixel.h"
 
 namespace {
 
@@ -41,58 +42,58 @@ ByteVector GifScreenSized(unsigned width, unsigned height) {
 
 // A 4 x 4 screen with `count` 4 x 4 images of colours 0 and 1.
 BuiltGif SmallAnimation(int count) {
-  GifSpec spec;
-  spec.width = spec.height = 4;
-  spec.palette = {qRgb(255, 0, 0), qRgb(0, 0, 255)};
+  GifRecipe recipe;
+  recipe.width = recipe.height = 4;
+  recipe.palette = {OpaquePixel(255, 0, 0), OpaquePixel(0, 0, 255)};
   for (int i = 0; i < count; ++i)
-    spec.images.push_back({0, 0, 4, 4, ByteVector(16, static_cast<unsigned char>(i % 2))});
-  return BuildGif(spec);
+    recipe.images.push_back({0, 0, 4, 4, ByteVector(16, static_cast<unsigned char>(i % 2))});
+  return BuildGif(recipe);
 }
 
-ByteVector GifWithCodeSize(int images, int broken_image, unsigned char code_size) {
+ByteVector GifWithCodeSize(int images, int brokenImage, unsigned char codeSize) {
   BuiltGif gif = SmallAnimation(images);
-  gif.bytes[gif.code_size_offsets[std::size_t(broken_image)]] = code_size;
+  gif.bytes[gif.codeSizeOffsets[std::size_t(brokenImage)]] = codeSize;
   return gif.bytes;
 }
 
 ByteVector GifImageSized(unsigned width, unsigned height) {
   BuiltGif gif = SmallAnimation(1);
-  const std::size_t code = gif.code_size_offsets[0];  // the descriptor's 10 bytes precede it
+  const std::size_t code = gif.codeSizeOffsets[0];  // the descriptor's 10 bytes precede it
   PutWord(gif.bytes, code - 5, width);
   PutWord(gif.bytes, code - 3, height);
   return gif.bytes;
 }
 
-ByteVector GifCutInImage(int images, int cut_image) {
+ByteVector GifCutInImage(int images, int cutImage) {
   BuiltGif gif = SmallAnimation(images);
-  return Cut(gif.bytes, gif.code_size_offsets[std::size_t(cut_image)] + 2);
+  return Cut(gif.bytes, gif.codeSizeOffsets[std::size_t(cutImage)] + 2);
 }
 
 // Written with a 2-colour global table that is then taken out of the file.
 ByteVector GifWithoutColours() {
-  GifSpec spec;
-  spec.width = spec.height = 2;
-  spec.palette = {qRgb(255, 0, 0), qRgb(0, 0, 255)};
-  spec.images.push_back({0, 0, 2, 2, {0, 1, 1, 0}});
-  ByteVector bytes = BuildGif(spec).bytes;
+  GifRecipe recipe;
+  recipe.width = recipe.height = 2;
+  recipe.palette = {OpaquePixel(255, 0, 0), OpaquePixel(0, 0, 255)};
+  recipe.images.push_back({0, 0, 2, 2, {0, 1, 1, 0}});
+  ByteVector bytes = BuildGif(recipe).bytes;
   bytes[10] = 0;  // no global table
   bytes.erase(bytes.begin() + 13, bytes.begin() + 13 + 6);
   return bytes;
 }
 
-PcxSpec SmallPcx() {
-  PcxSpec spec;
-  spec.x_max = 3;
-  spec.y_max = 1;
-  spec.bytes_per_line = 4;
-  spec.rle = {0xC8, 5};  // both lines, one run
-  return spec;
+PcxRecipe SmallPcx() {
+  PcxRecipe recipe;
+  recipe.xMax = 3;
+  recipe.yMax = 1;
+  recipe.bytesPerLine = 4;
+  recipe.rle = {0xC8, 5};  // both lines, one run
+  return recipe;
 }
 
-ByteVector Pcx(const std::function<void(PcxSpec&)>& change) {
-  PcxSpec spec = SmallPcx();
-  change(spec);
-  return BuildPcx(spec);
+ByteVector Pcx(const std::function<void(PcxRecipe&)>& change) {
+  PcxRecipe recipe = SmallPcx();
+  change(recipe);
+  return BuildPcx(recipe);
 }
 
 // The icon's first bitmap header: its offset is in the first directory entry.
@@ -153,41 +154,41 @@ std::vector<CraftedFile> CraftedFiles() {
     {"pcx_truncated_header", [] { return Cut(Fixture("palette.pcx"), 100); }, Expect::Null},
     {"pcx_palette_cut", [] { auto b = Fixture("palette.pcx"); return Cut(b, b.size() - 100); },
      Expect::Null},
-    {"pcx_huge", [] { return Pcx([](PcxSpec& s) { s.x_max = s.y_max = 59999; }); }, Expect::Null},
+    {"pcx_huge", [] { return Pcx([](PcxRecipe& r) { r.xMax = r.yMax = 59999; }); }, Expect::Null},
     {"pcx_huge_with_data",
      [] {
-       return Pcx([](PcxSpec& s) {
-         s.x_max = s.y_max = 3999;
-         s.bytes_per_line = 4000;
-         s.rle.assign(60000, 0xFF);  // runs of 63 bytes: far too little for 16 M bytes
+       return Pcx([](PcxRecipe& r) {
+         r.xMax = r.yMax = 3999;
+         r.bytesPerLine = 4000;
+         r.rle.assign(60000, 0xFF);  // runs of 63 bytes: far too little for 16 M bytes
        });
      },
      Expect::Null},
-    {"pcx_end_before_min", [] { return Pcx([](PcxSpec& s) { s.x_min = 5; }); }, Expect::Null},
+    {"pcx_end_before_min", [] { return Pcx([](PcxRecipe& r) { r.xMin = 5; }); }, Expect::Null},
     {"pcx_width_beyond_bytes_per_line",
-     [] { return Pcx([](PcxSpec& s) { s.x_max = 15; }); }, Expect::Null},
-    {"pcx_zero_bytes_per_line", [] { return Pcx([](PcxSpec& s) { s.bytes_per_line = 0; }); },
+     [] { return Pcx([](PcxRecipe& r) { r.xMax = 15; }); }, Expect::Null},
+    {"pcx_zero_bytes_per_line", [] { return Pcx([](PcxRecipe& r) { r.bytesPerLine = 0; }); },
      Expect::Null},
-    {"pcx_data_ends_early", [] { return Pcx([](PcxSpec& s) { s.rle = {0xC5, 5}; }); },
+    {"pcx_data_ends_early", [] { return Pcx([](PcxRecipe& r) { r.rle = {0xC5, 5}; }); },
      Expect::Null},
-    {"pcx_run_without_value", [] { return Pcx([](PcxSpec& s) { s.rle = {1, 2, 3, 4, 0xC4}; }); },
+    {"pcx_run_without_value", [] { return Pcx([](PcxRecipe& r) { r.rle = {1, 2, 3, 4, 0xC4}; }); },
      Expect::Null},
-    {"pcx_run_past_the_end", [] { return Pcx([](PcxSpec& s) { s.rle = {0xFF, 5, 0xFF, 6}; }); },
+    {"pcx_run_past_the_end", [] { return Pcx([](PcxRecipe& r) { r.rle = {0xFF, 5, 0xFF, 6}; }); },
      Expect::Still},
-    {"pcx_no_palette_marker", [] { return Pcx([](PcxSpec& s) { s.palette = false; }); },
+    {"pcx_no_palette_marker", [] { return Pcx([](PcxRecipe& r) { r.palette = false; }); },
      Expect::Null},
     {"pcx1_four_planes",
      [] {
-       return Pcx([](PcxSpec& s) {
-         s.version = 3, s.bits = 1, s.planes = 4, s.palette = false;
-         s.bytes_per_line = 1;
+       return Pcx([](PcxRecipe& r) {
+         r.version = 3, r.bits = 1, r.planes = 4, r.palette = false;
+         r.bytesPerLine = 1;
        });
      },
      Expect::Null},
     {"pcx1_width_beyond_bytes_per_line",
      [] {
-       return Pcx([](PcxSpec& s) {
-         s.version = 3, s.bits = 1, s.palette = false, s.x_max = 8, s.bytes_per_line = 1;
+       return Pcx([](PcxRecipe& r) {
+         r.version = 3, r.bits = 1, r.palette = false, r.xMax = 8, r.bytesPerLine = 1;
        });
      },
      Expect::Null},

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Writes the small pictures the picture tests decode, and the reference frames
-# of the animated GIF as ImageMagick composes them. Run it again only to change
+# of the animated GIF as ImageMagick composes them (as PAM files, 8-bit RGBA
+# that the tests read without any image library). Run it again only to change
 # the fixtures; its outputs are kept in fixtures/.
 #
 # The still pictures are 16 x 16 in four 8 x 8 quarters: red top left, lime top
@@ -40,6 +41,8 @@ convert "$q" -type truecolor PCX:truecolor.pcx
 } >mono.pcx
 
 convert "$q" still.gif
+# A PNG, which no decoder may take for a bitmap or an icon.
+convert "$q" -define png:exclude-chunks=date,time still.png
 convert "$q" -interlace GIF interlaced.gif
 
 # An animation on a 20 x 20 screen: red everywhere (delay 0), a blue 8 x 8 ring
@@ -53,4 +56,4 @@ convert -dispose none -delay 0 -size 20x20 xc:red \
   -dispose previous -delay 20 -size 6x6 -page +10+10 xc:lime \
   -dispose none -delay 5 -size 5x5 -page +0+12 xc:yellow \
   -loop 1 animation.gif
-convert animation.gif -coalesce -define png:exclude-chunks=date,time PNG32:animation-%d.png
+convert animation.gif -coalesce -alpha set PAM:animation-%d.pam

@@ -2,9 +2,14 @@
 
 #include <gif_lib.h>
 
+#include <algorithm>
 #include <fstream>
+#include <iomanip>
 #include <iterator>
+#include <sstream>
 #include <stdexcept>
+
+#include "picture/pixel.h"
 
 ByteVector ReadFixture(const std::string& name) {
   std::ifstream in(std::string(PICTURE_FIXTURES_DIR) + "/" + name, std::ios::binary);
@@ -12,9 +17,67 @@ ByteVector ReadFixture(const std::string& name) {
   return ByteVector(std::istreambuf_iterator<char>(in), {});
 }
 
-QImage ReadFixtureImage(const std::string& name) {
-  return QImage(QString::fromStdString(std::string(PICTURE_FIXTURES_DIR) + "/" + name))
-      .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+Image ReadFixturePam(const std::string& name) {
+  const ByteVector bytes = ReadFixture(name);
+  const std::string text(bytes.begin(), bytes.end());
+  const std::string end = "ENDHDR\n";
+  const std::size_t headerEnd = text.find(end);
+  if (text.rfind("P7\n", 0) != 0 || headerEnd == std::string::npos)
+    throw std::runtime_error(name + " is not a PAM file");
+  std::istringstream header(text.substr(3, headerEnd - 3));
+  int width = 0, height = 0, depth = 0, maxValue = 0;
+  for (std::string key; header >> key;) {
+    if (key == "WIDTH")
+      header >> width;
+    else if (key == "HEIGHT")
+      header >> height;
+    else if (key == "DEPTH")
+      header >> depth;
+    else if (key == "MAXVAL")
+      header >> maxValue;
+    else
+      std::getline(header, key);  // TUPLTYPE and comments
+  }
+  const std::size_t dataStart = headerEnd + end.size();
+  if ((depth != 3 && depth != 4) || maxValue != 255 || width <= 0 || height <= 0 ||
+      bytes.size() - dataStart != std::size_t(width) * std::size_t(height) * std::size_t(depth))
+    throw std::runtime_error(name + " is not an 8-bit RGB or RGBA PAM file");
+  Image image = Image::Allocate(width, height);
+  const unsigned char* in = bytes.data() + dataStart;
+  for (int y = 0; y < height; ++y) {
+    std::uint32_t* row = image.MutableRow(y);
+    for (int x = 0; x < width; ++x, in += depth) {
+      const unsigned alpha = depth == 4 ? in[3] : 255;
+      auto premultiply = [alpha](unsigned channel) { return (channel * alpha + 127) / 255; };
+      row[x] = std::uint32_t{alpha} << 24 | premultiply(in[0]) << 16 | premultiply(in[1]) << 8 |
+               premultiply(in[2]);
+    }
+  }
+  return image;
+}
+
+std::uint32_t PixelAt(const Image& image, int x, int y) { return image.Row(y)[x]; }
+
+std::string FirstDifference(const Image& actual, const Image& expected, bool ignoreClear) {
+  std::ostringstream out;
+  if (actual.Width() != expected.Width() || actual.Height() != expected.Height()) {
+    out << "size " << actual.Width() << " x " << actual.Height() << " instead of "
+        << expected.Width() << " x " << expected.Height();
+    return out.str();
+  }
+  for (int y = 0; y < expected.Height(); ++y)
+    for (int x = 0; x < expected.Width(); ++x) {
+      const std::uint32_t a = PixelAt(actual, x, y), e = PixelAt(expected, x, y);
+      if (a == e || (ignoreClear && PixelAlpha(a) == 0 && PixelAlpha(e) == 0)) continue;
+      out << "pixel (" << x << "," << y << ") is " << std::hex << std::setw(8) << std::setfill('0')
+          << a << " instead of " << std::setw(8) << e;
+      return out.str();
+    }
+  return {};
+}
+
+std::ostream& operator<<(std::ostream& out, const PictureSize& size) {
+  return out << size.width << " x " << size.height;
 }
 
 namespace {
@@ -25,46 +88,47 @@ int Write(GifFileType* gif, const GifByteType* data, int length) {
   return length;
 }
 
-ColorMapObject* MakeMap(const std::vector<QRgb>& palette) {
+ColorMapObject* MakeMap(const std::vector<std::uint32_t>& palette) {
   if (palette.empty()) return nullptr;
   std::vector<GifColorType> colours;
-  for (QRgb c : palette)
-    colours.push_back({GifByteType(qRed(c)), GifByteType(qGreen(c)), GifByteType(qBlue(c))});
+  for (std::uint32_t c : palette)
+    colours.push_back(
+        {GifByteType(PixelRed(c)), GifByteType(PixelGreen(c)), GifByteType(PixelBlue(c))});
   return GifMakeMapObject(int(colours.size()), colours.data());
 }
 
 }  // namespace
 
-BuiltGif BuildGif(const GifSpec& spec) {
+BuiltGif BuildGif(const GifRecipe& recipe) {
   BuiltGif built;
   int error = 0;
   GifFileType* gif = EGifOpen(&built.bytes, Write, &error);
   if (gif == nullptr) throw std::runtime_error("EGifOpen failed");
   EGifSetGifVersion(gif, true);
-  ColorMapObject* map = MakeMap(spec.palette);
+  ColorMapObject* map = MakeMap(recipe.palette);
   // Without any colour table giflib still needs a bit depth; a 2-colour local
   // table would change the file, so write the screen descriptor with none.
-  EGifPutScreenDesc(gif, spec.width, spec.height, 8, 0, map);
-  if (spec.loop_count >= 0) {
-    const unsigned char loop[3] = {1, static_cast<unsigned char>(spec.loop_count & 0xFF),
-                                   static_cast<unsigned char>(spec.loop_count >> 8)};
+  EGifPutScreenDesc(gif, recipe.width, recipe.height, 8, 0, map);
+  if (recipe.loopCount >= 0) {
+    const unsigned char loop[3] = {1, static_cast<unsigned char>(recipe.loopCount & 0xFF),
+                                   static_cast<unsigned char>(recipe.loopCount >> 8)};
     EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE);
     EGifPutExtensionBlock(gif, 11, "NETSCAPE2.0");
     EGifPutExtensionBlock(gif, 3, loop);
     EGifPutExtensionTrailer(gif);
   }
-  for (const GifImageSpec& image : spec.images) {
+  for (const GifImageRecipe& image : recipe.images) {
     if (image.control) {
-      GraphicsControlBlock control{image.disposal, false, image.delay_cs, image.transparent};
+      GraphicsControlBlock control{image.disposal, false, image.delayCs, image.transparent};
       GifByteType extension[4];
       EGifGCBToExtension(&control, extension);
       EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension);
     }
     EGifPutImageDesc(gif, image.left, image.top, image.width, image.height, image.interlace,
                      nullptr);
-    built.code_size_offsets.push_back(built.bytes.size() - 1);
+    built.codeSizeOffsets.push_back(built.bytes.size() - 1);
     ByteVector line(std::size_t(image.width));
-    auto put_row = [&](int y) {
+    auto putRow = [&](int y) {
       std::copy_n(image.pixels.begin() + std::ptrdiff_t(y) * image.width, image.width,
                   line.begin());
       EGifPutLine(gif, line.data(), image.width);
@@ -72,9 +136,9 @@ BuiltGif BuildGif(const GifSpec& spec) {
     if (image.interlace) {
       const int start[] = {0, 4, 2, 1}, step[] = {8, 8, 4, 2};
       for (int pass = 0; pass < 4; ++pass)
-        for (int y = start[pass]; y < image.height; y += step[pass]) put_row(y);
+        for (int y = start[pass]; y < image.height; y += step[pass]) putRow(y);
     } else {
-      for (int y = 0; y < image.height; ++y) put_row(y);
+      for (int y = 0; y < image.height; ++y) putRow(y);
     }
   }
   EGifCloseFile(gif, &error);
@@ -92,20 +156,20 @@ void PutDword(ByteVector& bytes, std::size_t at, unsigned long value) {
   PutWord(bytes, at + 2, (value >> 16) & 0xFFFF);
 }
 
-ByteVector BuildPcx(const PcxSpec& spec) {
-  ByteVector bytes(128, 0);
+ByteVector BuildPcx(const PcxRecipe& recipe) {
+  ByteVector bytes(128 + recipe.rle.size(), 0);
   bytes[0] = 0x0A;
-  bytes[1] = spec.version;
+  bytes[1] = recipe.version;
   bytes[2] = 1;
-  bytes[3] = spec.bits;
-  PutWord(bytes, 4, unsigned(spec.x_min));
-  PutWord(bytes, 6, unsigned(spec.y_min));
-  PutWord(bytes, 8, unsigned(spec.x_max));
-  PutWord(bytes, 10, unsigned(spec.y_max));
-  bytes[65] = spec.planes;
-  PutWord(bytes, 66, unsigned(spec.bytes_per_line));
-  bytes.insert(bytes.end(), spec.rle.begin(), spec.rle.end());
-  if (spec.palette) {
+  bytes[3] = recipe.bits;
+  PutWord(bytes, 4, unsigned(recipe.xMin));
+  PutWord(bytes, 6, unsigned(recipe.yMin));
+  PutWord(bytes, 8, unsigned(recipe.xMax));
+  PutWord(bytes, 10, unsigned(recipe.yMax));
+  bytes[65] = recipe.planes;
+  PutWord(bytes, 66, unsigned(recipe.bytesPerLine));
+  std::copy(recipe.rle.begin(), recipe.rle.end(), bytes.begin() + 128);
+  if (recipe.palette) {
     bytes.push_back(0x0C);
     for (int i = 0; i < 256; ++i) {
       bytes.push_back(static_cast<unsigned char>(i));

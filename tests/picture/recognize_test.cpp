@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/picture/recognize.h"
+#include "picture/recognize.h"
 
 namespace {
 

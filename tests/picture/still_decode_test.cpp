@@ -2,10 +2,12 @@
 // their cursor stays on the one image.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
-#include "app/picture/picture.h"
+#include "picture/picture.h"
+#include "picture/pixel.h"
 #include "tests/picture/picture_test_support.h"
 
 namespace {
@@ -26,19 +28,22 @@ const StillCase kStills[] = {
 };
 
 // ImageMagick makes grey with the Rec. 709 weights.
-int Grey(QRgb c) { return (qRed(c) * 2126 + qGreen(c) * 7152 + qBlue(c) * 722) / 10000; }
+int Grey(std::uint32_t c) {
+  return int(PixelRed(c) * 2126 + PixelGreen(c) * 7152 + PixelBlue(c) * 722) / 10000;
+}
 
-void ExpectColour(QRgb actual, QRgb expected, const StillCase& c, const char* where) {
+void ExpectColour(std::uint32_t actual, std::uint32_t expected, const StillCase& c,
+                  const char* where) {
   SCOPED_TRACE(std::string(c.file) + " at " + where);
-  EXPECT_EQ(qAlpha(actual), 255);
+  EXPECT_EQ(PixelAlpha(actual), 255u);
   if (c.grey) {
-    EXPECT_NEAR(qRed(actual), Grey(expected), c.tolerance);
-    EXPECT_EQ(qRed(actual), qGreen(actual));
+    EXPECT_NEAR(PixelRed(actual), Grey(expected), c.tolerance);
+    EXPECT_EQ(PixelRed(actual), PixelGreen(actual));
     return;
   }
-  EXPECT_NEAR(qRed(actual), qRed(expected), c.tolerance);
-  EXPECT_NEAR(qGreen(actual), qGreen(expected), c.tolerance);
-  EXPECT_NEAR(qBlue(actual), qBlue(expected), c.tolerance);
+  EXPECT_NEAR(PixelRed(actual), PixelRed(expected), c.tolerance);
+  EXPECT_NEAR(PixelGreen(actual), PixelGreen(expected), c.tolerance);
+  EXPECT_NEAR(PixelBlue(actual), PixelBlue(expected), c.tolerance);
 }
 
 class StillDecodeTest : public testing::TestWithParam<StillCase> {};
@@ -48,18 +53,18 @@ TEST_P(StillDecodeTest, DecodesQuarters) {
   const ByteVector bytes = ReadFixture(c.file);
   auto picture = DecodePicture(bytes.data(), bytes.size());
   ASSERT_NE(picture, nullptr);
-  EXPECT_EQ(picture->Size(), QSize(16, 16));
+  EXPECT_EQ(picture->Size(), (PictureSize{16, 16}));
   EXPECT_FALSE(picture->IsAnimated());
   auto cursor = picture->Frames();
-  const QImage first = cursor->Current();
-  ASSERT_EQ(first.format(), QImage::Format_ARGB32_Premultiplied);
-  ASSERT_EQ(first.size(), QSize(16, 16));
-  ExpectColour(first.pixel(2, 2), qRgb(255, 0, 0), c, "top left");
-  ExpectColour(first.pixel(13, 2), qRgb(0, 255, 0), c, "top right");
-  ExpectColour(first.pixel(2, 13), qRgb(0, 0, 255), c, "bottom left");
-  ExpectColour(first.pixel(13, 13), qRgb(255, 255, 255), c, "bottom right");
+  const Image first = cursor->Current();
+  ASSERT_EQ(first.Width(), 16);
+  ASSERT_EQ(first.Height(), 16);
+  ExpectColour(PixelAt(first, 2, 2), OpaquePixel(255, 0, 0), c, "top left");
+  ExpectColour(PixelAt(first, 13, 2), OpaquePixel(0, 255, 0), c, "top right");
+  ExpectColour(PixelAt(first, 2, 13), OpaquePixel(0, 0, 255), c, "bottom left");
+  ExpectColour(PixelAt(first, 13, 13), OpaquePixel(255, 255, 255), c, "bottom right");
   cursor->Advance();
-  EXPECT_EQ(cursor->Current(), first);
+  EXPECT_EQ(FirstDifference(cursor->Current(), first), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, StillDecodeTest, testing::ValuesIn(kStills),
@@ -70,58 +75,66 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, StillDecodeTest, testing::ValuesIn(kStills),
                            return name;
                          });
 
+constexpr std::uint32_t kBlack = OpaquePixel(0, 0, 0), kWhite = OpaquePixel(255, 255, 255);
+
 TEST(PcxDecodeTest, MonochromeIsBlackAndWhite) {
   const ByteVector bytes = ReadFixture("mono.pcx");
   auto picture = DecodePicture(bytes.data(), bytes.size());
   ASSERT_NE(picture, nullptr);
-  const QImage image = picture->Frames()->Current();
-  ASSERT_EQ(image.size(), QSize(16, 16));
+  const Image image = picture->Frames()->Current();
+  ASSERT_EQ(image.Width(), 16);
+  ASSERT_EQ(image.Height(), 16);
   for (int y : {0, 15}) {
-    EXPECT_EQ(image.pixel(0, y), qRgb(0, 0, 0));
-    EXPECT_EQ(image.pixel(7, y), qRgb(0, 0, 0));
-    EXPECT_EQ(image.pixel(8, y), qRgb(255, 255, 255));
-    EXPECT_EQ(image.pixel(15, y), qRgb(255, 255, 255));
+    EXPECT_EQ(PixelAt(image, 0, y), kBlack);
+    EXPECT_EQ(PixelAt(image, 7, y), kBlack);
+    EXPECT_EQ(PixelAt(image, 8, y), kWhite);
+    EXPECT_EQ(PixelAt(image, 15, y), kWhite);
   }
 }
 
+// Colour i of the builder's palette.
+constexpr std::uint32_t PaletteColour(unsigned i) { return OpaquePixel(i, 255 - i, 0); }
+
 // Encoders may let a run cross the end of a scan line: it goes on in the next.
 TEST(PcxDecodeTest, RunCarriesOnIntoNextLine) {
-  PcxSpec spec;
-  spec.x_max = 3;
-  spec.y_max = 2;
-  spec.bytes_per_line = 4;
+  PcxRecipe recipe;
+  recipe.xMax = 3;
+  recipe.yMax = 2;
+  recipe.bytesPerLine = 4;
   // Line 0: 1 2 then a run of six 7s covering the rest of line 0 and all of
   // line 1; line 2: 9 9 9 9 as one run.
-  spec.rle = {1, 2, 0xC6, 7, 0xC4, 9};
-  const ByteVector bytes = BuildPcx(spec);
+  recipe.rle = {1, 2, 0xC6, 7, 0xC4, 9};
+  const ByteVector bytes = BuildPcx(recipe);
   auto picture = DecodePicture(bytes.data(), bytes.size());
   ASSERT_NE(picture, nullptr);
-  const QImage image = picture->Frames()->Current();
-  auto colour = [](int i) { return qRgb(i, 255 - i, 0); };
-  EXPECT_EQ(image.pixel(0, 0), colour(1));
-  EXPECT_EQ(image.pixel(1, 0), colour(2));
-  EXPECT_EQ(image.pixel(3, 0), colour(7));
-  EXPECT_EQ(image.pixel(0, 1), colour(7));
-  EXPECT_EQ(image.pixel(3, 1), colour(7));
-  EXPECT_EQ(image.pixel(0, 2), colour(9));
-  EXPECT_EQ(image.pixel(3, 2), colour(9));
+  const Image image = picture->Frames()->Current();
+  ASSERT_EQ(image.Width(), 4);
+  ASSERT_EQ(image.Height(), 3);
+  EXPECT_EQ(PixelAt(image, 0, 0), PaletteColour(1));
+  EXPECT_EQ(PixelAt(image, 1, 0), PaletteColour(2));
+  EXPECT_EQ(PixelAt(image, 3, 0), PaletteColour(7));
+  EXPECT_EQ(PixelAt(image, 0, 1), PaletteColour(7));
+  EXPECT_EQ(PixelAt(image, 3, 1), PaletteColour(7));
+  EXPECT_EQ(PixelAt(image, 0, 2), PaletteColour(9));
+  EXPECT_EQ(PixelAt(image, 3, 2), PaletteColour(9));
 }
 
 // Bytes per line may exceed the width (padding); the padding is not shown.
 TEST(PcxDecodeTest, PaddingBeyondWidthIsSkipped) {
-  PcxSpec spec;
-  spec.x_min = 10;  // width counts from x_min to x_max
-  spec.x_max = 12;
-  spec.y_max = 1;
-  spec.bytes_per_line = 4;
-  spec.rle = {1, 2, 3, 99, 4, 5, 6, 99};
-  const ByteVector bytes = BuildPcx(spec);
+  PcxRecipe recipe;
+  recipe.xMin = 10;  // width counts from xMin to xMax
+  recipe.xMax = 12;
+  recipe.yMax = 1;
+  recipe.bytesPerLine = 4;
+  recipe.rle = {1, 2, 3, 99, 4, 5, 6, 99};
+  const ByteVector bytes = BuildPcx(recipe);
   auto picture = DecodePicture(bytes.data(), bytes.size());
   ASSERT_NE(picture, nullptr);
-  const QImage image = picture->Frames()->Current();
-  ASSERT_EQ(image.size(), QSize(3, 2));
-  EXPECT_EQ(image.pixel(2, 0), qRgb(3, 252, 0));
-  EXPECT_EQ(image.pixel(0, 1), qRgb(4, 251, 0));
+  const Image image = picture->Frames()->Current();
+  ASSERT_EQ(image.Width(), 3);
+  ASSERT_EQ(image.Height(), 2);
+  EXPECT_EQ(PixelAt(image, 2, 0), PaletteColour(3));
+  EXPECT_EQ(PixelAt(image, 0, 1), PaletteColour(4));
 }
 
 }  // namespace

@@ -30,21 +30,21 @@ GifFrame SolidFrame(QSize size, int index, int delayCs) {
 }
 
 Bytes MakeGif(QSize size, const std::vector<GifFrame>& frames, int loopCount) {
-  GifSpec spec;
-  spec.width = size.width();
-  spec.height = size.height();
-  for (int i = 0; i < 4; ++i) spec.palette.push_back(GifColour(i).rgb());
-  spec.loop_count = loopCount;
+  GifRecipe recipe;
+  recipe.width = size.width();
+  recipe.height = size.height();
+  for (int i = 0; i < 4; ++i) recipe.palette.push_back(GifColour(i).rgb());
+  recipe.loopCount = loopCount;
   for (const GifFrame& frame : frames) {
-    GifImageSpec image;
+    GifImageRecipe image;
     image.width = size.width();
     image.height = size.height();
     image.pixels.assign(frame.pixels.begin(), frame.pixels.end());
-    image.delay_cs = frame.delayCs;
+    image.delayCs = frame.delayCs;
     image.transparent = frame.transparentIndex;
-    spec.images.push_back(std::move(image));
+    recipe.images.push_back(std::move(image));
   }
-  const ByteVector bytes = BuildGif(spec).bytes;
+  const ByteVector bytes = BuildGif(recipe).bytes;
   return Bytes(bytes.data(), bytes.size());
 }
 
