@@ -1,10 +1,9 @@
 # Picture decoding: JPEG speed against djpeg and the memory an animated GIF
 # costs while it plays (bench/picture/run-bench runs it); and the time and peak
 # memory of every crafted bad file of the picture tests, from the same table.
-find_package(JPEG REQUIRED)
 find_package(GIF REQUIRED)
 add_executable(picture_bench "${CMAKE_CURRENT_SOURCE_DIR}/picture/picture_bench.cpp")
-target_link_libraries(picture_bench PRIVATE picture JPEG::JPEG GIF::GIF show_viewer_warnings)
+target_link_libraries(picture_bench PRIVATE picture photo_jpeg GIF::GIF show_viewer_warnings)
 
 add_executable(crafted_picture_bench
   "${CMAKE_CURRENT_SOURCE_DIR}/picture/crafted_picture_bench.cpp"

@@ -21,9 +21,7 @@
 #include <unistd.h>
 #include <vector>
 
-// jpeglib.h needs FILE and size_t declared first.
-#include <jpeglib.h>
-
+#include "bench/picture/photo_jpeg.h"
 #include "picture/picture.h"
 
 namespace {
@@ -35,40 +33,12 @@ double Seconds(Clock::time_point since) {
   return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
-// A photograph-like picture: smooth gradients with fine noise, so that the
-// file is of a realistic size (a few MB at quality 90, 4:2:0).
+// The photograph-like JPEG, written to a file for djpeg.
 void WriteJpeg(const std::string& path, int width, int height) {
-  FILE* out = std::fopen(path.c_str(), "wb");
+  const Bytes bytes = PhotoJpeg(width, height);
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   if (!out) std::exit(2);
-  jpeg_compress_struct cinfo{};
-  jpeg_error_mgr err{};
-  cinfo.err = jpeg_std_error(&err);
-  jpeg_create_compress(&cinfo);
-  jpeg_stdio_dest(&cinfo, out);
-  cinfo.image_width = JDIMENSION(width);
-  cinfo.image_height = JDIMENSION(height);
-  cinfo.input_components = 3;
-  cinfo.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, 90, TRUE);
-  jpeg_start_compress(&cinfo, TRUE);
-  std::vector<JSAMPLE> row(std::size_t(width) * 3);
-  unsigned seed = 12345;
-  while (cinfo.next_scanline < cinfo.image_height) {
-    const int y = int(cinfo.next_scanline);
-    for (int x = 0; x < width; ++x) {
-      seed = seed * 1103515245 + 12345;
-      const int noise = int((seed >> 16) & 15);
-      row[std::size_t(x) * 3] = JSAMPLE((x * 255 / width + noise) & 255);
-      row[std::size_t(x) * 3 + 1] = JSAMPLE((y * 255 / height + noise) & 255);
-      row[std::size_t(x) * 3 + 2] = JSAMPLE(((x + y) / 16 + noise) & 255);
-    }
-    JSAMPROW rows[1] = {row.data()};
-    jpeg_write_scanlines(&cinfo, rows, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  jpeg_destroy_compress(&cinfo);
-  std::fclose(out);
 }
 
 int WriteToVector(GifFileType* gif, const GifByteType* data, int length) {
