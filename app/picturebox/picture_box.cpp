@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "app/picturebox/frame_compose.h"
-#include "app/picturebox/frame_player.h"
+#include "app/animation/frame_player.h"
 #include "app/picturebox/image_view.h"
 #include "app/picturebox/xcb_surface.h"
 #include "picture/picture.h"

@@ -6,9 +6,10 @@
 // the player's thread. Between frames the thread sleeps on a condition
 // variable, so an idle animation costs no CPU. Stop() wakes the thread, waits
 // until it has ended and hands the cursor back, standing on the frame that was
-// shown last; the destructor stops too. The callback must not touch widgets.
-#ifndef SHOW_VIEWER_APP_PICTUREBOX_FRAME_PLAYER_H
-#define SHOW_VIEWER_APP_PICTUREBOX_FRAME_PLAYER_H
+// shown last; the destructor stops too. The callback must not touch widgets or
+// call into a window's procedure: it runs on the player's thread.
+#ifndef SHOW_VIEWER_APP_ANIMATION_FRAME_PLAYER_H
+#define SHOW_VIEWER_APP_ANIMATION_FRAME_PLAYER_H
 
 #include <condition_variable>
 #include <functional>

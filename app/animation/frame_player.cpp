@@ -1,4 +1,4 @@
-#include "app/picturebox/frame_player.h"
+#include "app/animation/frame_player.h"
 
 #include <algorithm>
 #include <chrono>
