@@ -13,7 +13,11 @@ FramePlayer::~FramePlayer() { Stop(); }
 
 std::unique_ptr<FrameCursor> FramePlayer::Stop() {
   if (thread_.joinable()) {
-    thread_.request_stop();  // wakes the sleep below through its stop callback
+    thread_.request_stop();
+    // Taking the mutex once orders the request before the sleeper's next look
+    // at it: either it has not looked yet, or it is asleep and is woken here.
+    { std::lock_guard lock(sleepMutex_); }
+    wake_.notify_all();
     thread_.join();
   }
   return std::move(cursor_);
@@ -31,7 +35,10 @@ void FramePlayer::Run(std::stop_token stop) {
     due = std::max(due, Clock::now());
     {
       std::unique_lock lock(sleepMutex_);
-      wake_.wait_until(lock, stop, due, [] { return false; });
+      // Not the wait that takes the stop token itself: its stop callback
+      // waits on an atomic that the C++ library on Windows (GCC 12, no
+      // futex) can fail to wake, and Stop() would then wait for ever.
+      wake_.wait_until(lock, due, [&stop] { return stop.stop_requested(); });
     }
     if (stop.stop_requested()) break;
     cursor_->Advance();

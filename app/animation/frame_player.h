@@ -39,7 +39,7 @@ class FramePlayer {
   std::unique_ptr<FrameCursor> cursor_;  // the thread's alone until it has ended
   ShowFrame show_;
   std::mutex sleepMutex_;
-  std::condition_variable_any wake_;
+  std::condition_variable wake_;
   std::jthread thread_;  // last: starts once everything above exists
 };
 

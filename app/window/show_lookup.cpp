@@ -5,10 +5,6 @@
 #include "common/gbk.h"
 #include "web/web_request.h"
 
-Text PictureAddress(const Text& pictureHost, const Text& account) {
-  return pictureHost + Text("/") + account + Text("/10/00/00.gif");
-}
-
 void ShowLookup(MainWindow* window, const Text& pictureHost) {
   QPointer<MainWindow> alive(window);
   if (!alive) return;

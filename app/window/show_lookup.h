@@ -12,10 +12,9 @@
 #include <QObject>
 #include <QPointer>
 
+#include "app/base/picture_address.h"
 #include "app/window/main_window.h"
 #include "common/text.h"
-
-Text PictureAddress(const Text& pictureHost, const Text& account);
 
 // Runs one lookup for `window` against `pictureHost`; returns when it is over.
 void ShowLookup(MainWindow* window, const Text& pictureHost);

@@ -3,11 +3,13 @@
 // than throwing std::bad_alloc into code that does not expect it. The nothrow
 // forms, aligned or not, keep their promise and return nullptr: they are
 // replaced too, since the library's own would call the replaced throwing form
-// and so end the process instead.
+// and so end the process instead. Aligned blocks come from the platform's
+// C library (aligned_memory.h) and go back to it.
 #include <cstddef>
 #include <cstdlib>
 #include <new>
 
+#include "app/base/aligned_memory.h"
 #include "common/fatal_error.h"
 
 namespace {
@@ -20,17 +22,10 @@ void* Allocate(std::size_t bytes) {
 
 // nullptr when the block cannot be had.
 void* TryAllocateAligned(std::size_t bytes, std::align_val_t alignment) {
-  const auto align = static_cast<std::size_t>(alignment);
-  std::size_t rounded = bytes == 0 ? align : bytes;
-  // aligned_alloc wants a size that is a multiple of the alignment.
-  if (rounded % align != 0) {
-    if (rounded > static_cast<std::size_t>(-1) - align) return nullptr;
-    rounded += align - rounded % align;
-  }
-  return std::aligned_alloc(align, rounded);
+  return AllocateAligned(bytes, static_cast<std::size_t>(alignment));
 }
 
-void* AllocateAligned(std::size_t bytes, std::align_val_t alignment) {
+void* AllocateAlignedOrEnd(std::size_t bytes, std::align_val_t alignment) {
   void* block = TryAllocateAligned(bytes, alignment);
   if (!block) OutOfMemory(bytes);
   return block;
@@ -41,10 +36,10 @@ void* AllocateAligned(std::size_t bytes, std::align_val_t alignment) {
 void* operator new(std::size_t bytes) { return Allocate(bytes); }
 void* operator new[](std::size_t bytes) { return Allocate(bytes); }
 void* operator new(std::size_t bytes, std::align_val_t alignment) {
-  return AllocateAligned(bytes, alignment);
+  return AllocateAlignedOrEnd(bytes, alignment);
 }
 void* operator new[](std::size_t bytes, std::align_val_t alignment) {
-  return AllocateAligned(bytes, alignment);
+  return AllocateAlignedOrEnd(bytes, alignment);
 }
 
 void* operator new(std::size_t bytes, const std::nothrow_t&) noexcept {
@@ -65,15 +60,16 @@ void operator delete(void* block) noexcept { std::free(block); }
 void operator delete[](void* block) noexcept { std::free(block); }
 void operator delete(void* block, std::size_t) noexcept { std::free(block); }
 void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
-void operator delete(void* block, std::align_val_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::align_val_t) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t, std::align_val_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::size_t, std::align_val_t) noexcept { std::free(block); }
 void operator delete(void* block, const std::nothrow_t&) noexcept { std::free(block); }
 void operator delete[](void* block, const std::nothrow_t&) noexcept { std::free(block); }
+
+void operator delete(void* block, std::align_val_t) noexcept { FreeAligned(block); }
+void operator delete[](void* block, std::align_val_t) noexcept { FreeAligned(block); }
+void operator delete(void* block, std::size_t, std::align_val_t) noexcept { FreeAligned(block); }
+void operator delete[](void* block, std::size_t, std::align_val_t) noexcept { FreeAligned(block); }
 void operator delete(void* block, std::align_val_t, const std::nothrow_t&) noexcept {
-  std::free(block);
+  FreeAligned(block);
 }
 void operator delete[](void* block, std::align_val_t, const std::nothrow_t&) noexcept {
-  std::free(block);
+  FreeAligned(block);
 }

@@ -1,0 +1,31 @@
+// The show-viewer program on Windows: one window in which an account's picture
+// is looked up on the picture server and shown. No command line, no
+// environment, no files: everything is compiled in, the picture host included.
+#include <windows.h>
+
+#include "app/win32/fatal_error_box.h"
+#include "app/win32/main_window.h"
+#include "app/win32/message_loop.h"
+#include "common/fatal_error.h"
+#include "web/client_library.h"
+
+#ifndef PICTURE_HOST
+#error "PICTURE_HOST must be defined by the build"
+#endif
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*commandLine*/,
+                    int /*show*/) {
+  InstallFatalErrorBox();
+  InstallEventPass();
+
+  if (!MainWindow::RegisterWindowClass(instance)) {
+    FatalError("Loading the window description failed.");
+  }
+  MainWindow window{Text(PICTURE_HOST)};
+  if (!window.Create(instance)) FatalError("Loading the start window failed.");
+  window.Show();
+  const int code = RunMessageLoop();
+
+  ReleaseClientLibrary();
+  return code;
+}

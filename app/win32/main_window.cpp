@@ -1,0 +1,253 @@
+#include "app/win32/main_window.h"
+
+#include <commctrl.h>
+
+#include <utility>
+
+#include "app/win32/resource_ids.h"
+#include "app/win32/show_lookup.h"
+#include "app/win32/window_layout.h"
+
+#ifndef MAKER_ACCOUNT
+#error "MAKER_ACCOUNT must be defined by the build"
+#endif
+
+namespace {
+
+constexpr wchar_t kClassName[] = L"ShowViewerMainWindow";
+
+// Control identifiers; IDOK and IDCANCEL stay free, since IsDialogMessage
+// sends those for Enter and Esc.
+constexpr int kPromptLabelId = 100;
+constexpr int kAccountEditId = 101;
+constexpr int kShowButtonId = 102;
+constexpr int kShowPictureId = 103;
+
+// Posted by a click on ShowButton; runs the lookup from the message loop, not
+// from inside the button's own handling of the click.
+constexpr UINT kRunLookupMessage = WM_APP + 1;
+
+ATOM mainWindowClass = 0;  // event-loop thread only
+
+HWND CreateControl(HINSTANCE instance, HWND parent, DWORD exStyle, const wchar_t* className,
+                   const wchar_t* text, DWORD style, const RECT& rect, int id) {
+  return CreateWindowExW(exStyle, className, text, WS_CHILD | WS_VISIBLE | style, rect.left,
+                         rect.top, rect.right - rect.left, rect.bottom - rect.top, parent,
+                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+}
+
+// ShowButton keeps the plain push-button style. IsDialogMessage makes a push
+// button that Tab reaches the default one (BM_SETSTYLE with BS_DEFPUSHBUTTON),
+// after which Enter would press it; here that request sets BS_PUSHBUTTON.
+LRESULT CALLBACK NeverDefaultButton(HWND button, UINT message, WPARAM wParam, LPARAM lParam,
+                                    UINT_PTR /*id*/, DWORD_PTR /*data*/) {
+  if (message == BM_SETSTYLE && (wParam & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
+    wParam = (wParam & ~static_cast<WPARAM>(BS_TYPEMASK)) | BS_PUSHBUTTON;
+  } else if (message == WM_NCDESTROY) {
+    RemoveWindowSubclass(button, &NeverDefaultButton, 0);
+  }
+  return DefSubclassProc(button, message, wParam, lParam);
+}
+
+}  // namespace
+
+MainWindow::MainWindow(Text pictureHost) : pictureHost_(std::move(pictureHost)) {}
+
+MainWindow::~MainWindow() {
+  if (window_) DestroyWindow(window_);
+}
+
+std::wstring MainWindow::Caption() { return L"Vistrel Ombrun制作 " MAKER_ACCOUNT; }
+
+bool MainWindow::IsMainWindow(HWND window) {
+  return mainWindowClass != 0 && window &&
+         GetClassLongPtrW(window, GCW_ATOM) == static_cast<ULONG_PTR>(mainWindowClass);
+}
+
+bool MainWindow::RegisterWindowClass(HINSTANCE instance) {
+  // The controls of Common Controls 6, which the manifest asks for.
+  const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
+  if (mainWindowClass != 0) return true;
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = &MainWindow::Procedure;
+  windowClass.hInstance = instance;
+  windowClass.hIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(SHOW_VIEWER_ICON_ID),
+                                                    IMAGE_ICON, GetSystemMetrics(SM_CXICON),
+                                                    GetSystemMetrics(SM_CYICON), LR_SHARED));
+  windowClass.hIconSm = static_cast<HICON>(
+      LoadImageW(instance, MAKEINTRESOURCEW(SHOW_VIEWER_ICON_ID), IMAGE_ICON,
+                 GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
+  windowClass.lpszClassName = kClassName;
+  mainWindowClass = RegisterClassExW(&windowClass);
+  return mainWindowClass != 0;
+}
+
+bool MainWindow::Create(HINSTANCE instance) {
+  if (window_ || !RegisterWindowClass(instance)) return false;
+
+  // A fixed frame with caption bar, system menu and close box; no owner, so
+  // the window has a taskbar button of its own. WS_CLIPCHILDREN keeps the
+  // window's own painting off its controls.
+  const POINT at =
+      CentredOuterPosition(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+  const std::wstring caption = Caption();
+  // WM_NCCREATE ties the window to this object (window_ included).
+  if (!CreateWindowExW(0, kClassName, caption.c_str(), WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN,
+                       at.x, at.y, kMainWindowOuterSize.cx, kMainWindowOuterSize.cy, nullptr,
+                       nullptr, instance, this)) {
+    return false;
+  }
+  if (!CreateControls(instance)) {
+    DestroyWindow(window_);  // not alive yet: posts no quit request
+    return false;
+  }
+  alive_ = true;
+  return true;
+}
+
+bool MainWindow::CreateControls(HINSTANCE instance) {
+  // Focus order is creation order: AccountEdit, then ShowButton.
+  promptLabel_ =
+      CreateControl(instance, window_, 0, L"STATIC", L"输入QQ", SS_LEFTNOWORDWRAP | SS_CENTERIMAGE,
+                    kPromptLabelRect, kPromptLabelId);
+  accountEdit_ =
+      CreateControl(instance, window_, WS_EX_CLIENTEDGE, L"EDIT", L"",
+                    WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, kAccountEditRect, kAccountEditId);
+  showButton_ =
+      CreateControl(instance, window_, 0, L"BUTTON", L"QQ秀查看",
+                    WS_TABSTOP | BS_PUSHBUTTON | BS_MULTILINE, kShowButtonRect, kShowButtonId);
+  if (!promptLabel_ || !accountEdit_ || !showButton_ ||
+      !showPicture_.Create(instance, window_, kShowPictureRect, kShowPictureId) ||
+      !SetWindowSubclass(showButton_, &NeverDefaultButton, 0, 0)) {
+    return false;
+  }
+  // As long as the control allows: 0 lifts the edit box's default limit.
+  SendMessageW(accountEdit_, EM_SETLIMITTEXT, 0, 0);
+  const auto font = reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT));
+  for (HWND window : {window_, promptLabel_, accountEdit_, showButton_, showPicture_.Handle()}) {
+    SendMessageW(window, WM_SETFONT, font, FALSE);
+  }
+  return true;
+}
+
+void MainWindow::Show() {
+  // Activation moves the focus on to AccountEdit (WM_ACTIVATE below).
+  ShowWindow(window_, SW_SHOW);
+  UpdateWindow(window_);
+}
+
+std::u16string MainWindow::AccountText() const {
+  if (!accountEdit_) return {};
+  const int length = GetWindowTextLengthW(accountEdit_);
+  if (length <= 0) return {};
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  const int copied = GetWindowTextW(accountEdit_, text.data(), length + 1);
+  text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
+  return std::u16string(text.begin(), text.end());
+}
+
+LRESULT CALLBACK MainWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* self = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    self->window_ = window;
+  }
+  auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (!self) return DefWindowProcW(window, message, wParam, lParam);
+  return self->Handle(message, wParam, lParam);
+}
+
+LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  HWND window = window_;
+  switch (message) {
+    case WM_SETFONT:
+      font_ = reinterpret_cast<HFONT>(wParam);
+      return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(font_);
+    case WM_ACTIVATE:
+      OnActivate(wParam);
+      return 0;
+    case WM_SETFOCUS:
+      RestoreFocus();
+      return 0;
+    case WM_COMMAND:
+      OnCommand(wParam);
+      return 0;
+    case kRunLookupMessage:
+      RunLookup();
+      return 0;
+    case DM_GETDEFID:
+      return 0;  // there is no default button ...
+    case DM_SETDEFID:
+      return TRUE;  // ... and none is made
+    case WM_CTLCOLORSTATIC:
+      if (reinterpret_cast<HWND>(lParam) == promptLabel_) {
+        // Black text on the button face, over the label's whole area.
+        auto* dc = reinterpret_cast<HDC>(wParam);
+        SetTextColor(dc, RGB(0, 0, 0));
+        SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+      }
+      break;
+    case WM_CTLCOLOREDIT:
+      if (reinterpret_cast<HWND>(lParam) == accountEdit_) {
+        auto* dc = reinterpret_cast<HDC>(wParam);
+        SetTextColor(dc, RGB(0, 0, 0));
+        SetBkColor(dc, RGB(255, 255, 255));
+        return reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
+      }
+      break;
+    case WM_DESTROY:
+      // The only window: its end is the program's. A window that never got
+      // its controls was not the program's window yet and quits nothing.
+      if (alive_) {
+        alive_ = false;
+        PostQuitMessage(0);
+      }
+      break;
+    case WM_NCDESTROY:
+      SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+      window_ = promptLabel_ = accountEdit_ = showButton_ = nullptr;
+      focusBeforeDeactivation_ = nullptr;
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void MainWindow::OnCommand(WPARAM wParam) {
+  // IDOK and IDCANCEL, which IsDialogMessage sends for Enter and Esc, do
+  // nothing here: the window's own keys decide what those keys do.
+  if (LOWORD(wParam) == kShowButtonId && HIWORD(wParam) == BN_CLICKED) {
+    PostMessageW(window_, kRunLookupMessage, 0, 0);
+  }
+}
+
+void MainWindow::OnActivate(WPARAM wParam) {
+  if (LOWORD(wParam) == WA_INACTIVE) {
+    HWND focus = GetFocus();
+    if (focus && IsChild(window_, focus)) focusBeforeDeactivation_ = focus;
+  } else if (HIWORD(wParam) == 0) {  // not minimised
+    RestoreFocus();
+  }
+}
+
+void MainWindow::RestoreFocus() {
+  HWND target = focusBeforeDeactivation_;
+  if (!target || !IsChild(window_, target) || !IsWindowVisible(target) ||
+      !IsWindowEnabled(target)) {
+    target = GetNextDlgTabItem(window_, nullptr, FALSE);  // the first in focus order
+  }
+  if (target) SetFocus(target);
+}
+
+void MainWindow::RunLookup() {
+  ShowLookup(*this, pictureHost_);
+  ++lookupsFinished_;
+}

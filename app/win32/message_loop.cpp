@@ -1,0 +1,42 @@
+#include "app/win32/message_loop.h"
+
+#include "app/win32/main_window.h"
+#include "app/win32/window_keys.h"
+#include "web/event_pass.h"
+
+void DispatchThreadMessage(MSG& msg) {
+  HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
+  if (root && MainWindow::IsMainWindow(root)) {
+    if (HandleWindowKey(root, msg)) return;
+    if (IsDialogMessageW(root, &msg)) return;  // dispatched there
+  }
+  TranslateMessage(&msg);
+  DispatchMessageW(&msg);
+}
+
+int RunMessageLoop() {
+  MSG msg{};
+  for (;;) {
+    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+    if (got == 0) return static_cast<int>(msg.wParam);  // WM_QUIT
+    if (got == -1) return -1;                           // the queue itself failed
+    DispatchThreadMessage(msg);
+  }
+}
+
+void PassPendingMessages() {
+  MSG msg{};
+  // Looked at before it is taken, so that a quit request stays in the queue.
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+    if (msg.message == WM_QUIT) return;
+    if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) return;
+    if (msg.message == WM_QUIT) {
+      // Posted from another thread between the two looks: put it back.
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      return;
+    }
+    DispatchThreadMessage(msg);
+  }
+}
+
+void InstallEventPass() { SetEventPassHook(&PassPendingMessages); }

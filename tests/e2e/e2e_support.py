@@ -1,0 +1,210 @@
+"""What the end-to-end tests share: the picture server, screen reading and
+xdotool driving, on the X server that DISPLAY names.
+
+The picture server serves the sample folder on 127.0.0.1 and records every
+request; the account "stall" gets the headers and the first bytes of the
+animated sample, and then only what the test releases (Stall).
+"""
+import http.server
+import os
+import queue
+import socketserver
+import subprocess
+import sys
+import threading
+import time
+
+USER_AGENT = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)"
+ACCEPT = ("image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, application/x-shockwave-flash, "
+          "application/vnd.ms-excel, application/vnd.ms-powerpoint, application/msword, */*")
+STALLED_PICTURE = "10006"  # what the stalled answer carries: the animated sample
+STALL_HEAD = 100  # body bytes sent before the stall
+
+_screenshot_env = None
+
+
+def say(message):
+    print("e2e: " + message, flush=True)
+
+
+def fail(message):
+    """Ends the test as failed; the screen goes to e2e-failure.png in the
+    current folder when save_screen_on_failure was called."""
+    print("e2e: FAIL: " + message, file=sys.stderr, flush=True)
+    if _screenshot_env is not None:
+        subprocess.run(["import", "-silent", "-window", "root", "e2e-failure.png"],
+                       env=_screenshot_env, timeout=20, check=False)
+        print(f"e2e: the screen is in {os.path.abspath('e2e-failure.png')}", file=sys.stderr)
+    sys.exit(1)
+
+
+def save_screen_on_failure(env):
+    global _screenshot_env
+    _screenshot_env = env
+
+
+def wait_until(predicate, limit):
+    """Whether the predicate came true within `limit` seconds."""
+    end = time.monotonic() + limit
+    while time.monotonic() < end:
+        if predicate():
+            return True
+        time.sleep(0.1)
+    return False
+
+
+def wait_for(predicate, limit, what):
+    if not wait_until(predicate, limit):
+        fail("waited in vain for " + what)
+
+
+class Stall:
+    """The stalled answer: headers and STALL_HEAD bytes of the body, then only
+    what send and finish release (all of it, should nothing come for 60 s)."""
+
+    def __init__(self):
+        self.started = threading.Event()
+        self._orders = queue.Queue()
+
+    def send(self, count):
+        """Releases `count` more bytes of the body."""
+        self._orders.put(count)
+
+    def finish(self):
+        """Releases the rest of the body."""
+        self._orders.put(None)
+
+    def answer(self, out, body):
+        try:
+            out.write(body[:STALL_HEAD])
+            out.flush()
+            sent = STALL_HEAD
+            self.started.set()
+            while sent < len(body):
+                try:
+                    count = self._orders.get(timeout=60)
+                except queue.Empty:
+                    count = None
+                count = len(body) - sent if count is None else count
+                out.write(body[sent:sent + count])
+                out.flush()
+                sent += count
+        except ConnectionError:
+            pass  # the program went away mid-answer
+
+
+class _Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
+    daemon_threads = True
+    allow_reuse_address = True
+
+
+class PictureServer:
+    """Serves `samples` on 127.0.0.1:port; `requests` holds the request line
+    and the header lines of every GET, in order of arrival."""
+
+    def __init__(self, samples, port):
+        self.requests = []
+        self.stall = Stall()
+        handler = _make_handler(samples, self.stall, self.requests)
+        try:
+            self._server = _Server(("127.0.0.1", port), handler)
+        except OSError as error:
+            fail(f"cannot serve on 127.0.0.1:{port}: {error}")
+        threading.Thread(target=self._server.serve_forever, daemon=True).start()
+
+    def paths(self):
+        return [line.split(" ")[1] for line, _ in self.requests]
+
+    def close(self):
+        self.stall.finish()
+        self._server.shutdown()
+        self._server.server_close()
+
+
+def _make_handler(samples, stall, requests):
+    class Handler(http.server.BaseHTTPRequestHandler):
+        protocol_version = "HTTP/1.1"
+
+        def log_message(self, *args):
+            pass
+
+        def do_GET(self):
+            requests.append((self.requestline, list(self.headers.items())))
+            parts = self.path.split("/")
+            if len(parts) == 5 and parts[1] == "stall":
+                self.answer_stalled()
+                return
+            path = os.path.join(samples, *parts[1:])
+            if not os.path.isfile(path):
+                self.send_error(404)
+                return
+            with open(path, "rb") as picture:
+                body = picture.read()
+            self.send_response(200)
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            self.wfile.write(body)
+
+        def answer_stalled(self):
+            with open(os.path.join(samples, STALLED_PICTURE, "10", "00", "00.gif"), "rb") as picture:
+                body = picture.read()
+            self.send_response(200)
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            stall.answer(self.wfile, body)
+            self.close_connection = True
+
+    return Handler
+
+
+def screen_pixels(env):
+    """The whole screen as (width, rows of RGB bytes), through import as PPM."""
+    data = subprocess.run(["import", "-silent", "-window", "root", "-depth", "8", "ppm:-"],
+                          env=env, check=True, stdout=subprocess.PIPE, timeout=20).stdout
+    fields, at = [], 0
+    while len(fields) < 4:  # P6, width, height, maxval; whitespace separated
+        while data[at:at + 1].isspace():
+            at += 1
+        end = at
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[at:end])
+        at = end
+    width = int(fields[1])
+    return width, data[at + 1:]
+
+
+def pixel(shot, x, y):
+    width, rgb = shot
+    i = (y * width + x) * 3
+    return tuple(rgb[i:i + 3])
+
+
+def xdotool(env, *args):
+    subprocess.run(["xdotool", *map(str, args)], env=env, check=True, timeout=20)
+
+
+def window_shown(env, name):
+    return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name], env=env,
+                          stdout=subprocess.DEVNULL, timeout=20).returncode == 0
+
+
+def mapped_files(pid):
+    """Names of the files mapped into the process, from /proc/<pid>/maps."""
+    with open(f"/proc/{pid}/maps") as maps:
+        return {os.path.basename(line.split(None, 5)[5].strip())
+                for line in maps if len(line.split(None, 5)) == 6}
+
+
+def is_mapped(pid, prefix):
+    return any(name.startswith(prefix) for name in mapped_files(pid))
+
+
+def expect_exit_zero(process, what):
+    try:
+        code = process.wait(20)
+    except subprocess.TimeoutExpired:
+        fail(f"{what} did not end the program")
+    if code != 0:
+        fail(f"exit code {code} after {what}")
+    say(f"{what} ended the program with 0")

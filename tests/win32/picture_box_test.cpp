@@ -1,0 +1,249 @@
+// ShowPicture on Windows: the composition over the button face (premultiplied
+// alpha), the pixels on screen for still pictures (clipped at the box and at
+// the window's edge), and the animation thread's life: it starts at the first
+// paint, keeps drawing while the event-loop thread is blocked, and is stopped
+// and joined before the picture is replaced and before the box goes.
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/win32/box_canvas.h"
+#include "picture/pixel.h"
+#include "tests/picture/picture_test_support.h"
+#include "win32_test_support.h"
+
+namespace {
+
+using win32test::AsBytes;
+using win32test::Shot;
+using win32test::WindowTest;
+
+TEST(BlendOverTest, PremultipliedPixelsOverTheBackground) {
+  struct Case {
+    std::uint32_t pixel, background, expected;
+  };
+  const Case cases[] = {
+      {0x00000000, 0xF0F0F0, 0xFFF0F0F0},  // transparent: the background
+      {0xFF123456, 0xF0F0F0, 0xFF123456},  // opaque: the pixel
+      {0x80400000, 0xF0F0F0, 0xFFB87878},  // 0x40 + round(240 * 127 / 255 = 119.5)
+      {0x80808080, 0x000000, 0xFF808080},  // half white over black
+      {0x01010101, 0xFFFFFF, 0xFFFFFFFF},  // nearly transparent over white
+      {0x40FF0000, 0xFFFFFF, 0xFFFFBFBF},  // a channel above its alpha is capped
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(BlendOver(c.pixel, c.background), c.expected) << std::hex << c.pixel;
+  }
+}
+
+TEST(BoxCanvasTest, DrawsTheFrameFromTheTopLeftCornerAndCutsItOffAtTheEdges) {
+  struct Case {
+    int frameWidth, frameHeight;
+  };
+  for (const Case& c : {Case{3, 2}, Case{9, 9}, Case{1, 7}}) {
+    Image frame = Image::Allocate(c.frameWidth, c.frameHeight);
+    ASSERT_FALSE(frame.IsNull());
+    for (int y = 0; y < c.frameHeight; ++y) {
+      for (int x = 0; x < c.frameWidth; ++x) frame.MutableRow(y)[x] = OpaquePixel(x, y, 7);
+    }
+    BoxCanvas canvas;
+    canvas.Resize(5, 4);
+    canvas.Compose(&frame, 0xABCDEF);
+    for (int y = 0; y < 4; ++y) {
+      for (int x = 0; x < 5; ++x) {
+        const bool inside = x < c.frameWidth && y < c.frameHeight;
+        EXPECT_EQ(canvas.PixelAt(x, y), inside ? OpaquePixel(x, y, 7) : 0xFFABCDEFu)
+            << c.frameWidth << "x" << c.frameHeight << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
+// A 32-bit icon of `size` x `size` whose pixels are `bgra(x, y)` (straight
+// alpha, as icons store them).
+template <typename Colour>
+std::string Icon32(int size, Colour bgra) {
+  std::string image;
+  auto dword = [&](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) image += static_cast<char>(v >> (8 * i));
+  };
+  auto word = [&](std::uint16_t v) {
+    image += static_cast<char>(v);
+    image += static_cast<char>(v >> 8);
+  };
+  dword(40);
+  dword(static_cast<std::uint32_t>(size));
+  dword(static_cast<std::uint32_t>(2 * size));
+  word(1);
+  word(32);
+  for (int i = 0; i < 6; ++i) dword(0);
+  for (int y = size - 1; y >= 0; --y) {
+    for (int x = 0; x < size; ++x) dword(bgra(x, y));
+  }
+  image += std::string(static_cast<std::size_t>((size + 31) / 32 * 4 * size), '\0');
+  std::string file;
+  auto put = [&](std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) file += static_cast<char>(v >> (8 * i));
+  };
+  put(0, 2), put(1, 2), put(1, 2);
+  put(static_cast<std::uint32_t>(size), 1), put(static_cast<std::uint32_t>(size), 1), put(0, 1),
+      put(0, 1);
+  put(1, 2), put(32, 2), put(static_cast<std::uint32_t>(image.size()), 4), put(22, 4);
+  return file + image;
+}
+
+// What the box should show for `frame` (or nothing) over the button face.
+std::uint32_t Expected(const Image* frame, int x, int y) {
+  const std::uint32_t face = win32test::FaceColour();
+  if (!frame || x >= frame->Width() || y >= frame->Height()) return face;
+  return BlendOver(frame->Row(y)[x], face) & 0xFFFFFF;
+}
+
+// Compares the box's pixels on screen with `frame` over the button face, over
+// the part of the box that shows.
+void ExpectBoxShows(HWND box, const Image* frame) {
+  const Shot shot = win32test::ShootClient(box);
+  ASSERT_EQ(shot.width, 208);
+  const RECT visible = win32test::VisibleClientRect(box);
+  ASSERT_GT(visible.bottom, 0);
+  int mismatches = 0;
+  for (int y = 0; y < visible.bottom; ++y) {
+    for (int x = 0; x < visible.right; ++x) {
+      const std::uint32_t expected = Expected(frame, x, y);
+      if (shot.At(x, y) != expected && ++mismatches <= 3) {
+        ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << shot.At(x, y)
+                      << " instead of " << expected;
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
+// The first frame of a picture as the picture core decodes it.
+Image FirstFrame(const std::string& bytes) {
+  auto picture = DecodePicture(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  return picture ? picture->Frames()->Current() : Image();
+}
+
+class PictureBoxTest : public WindowTest {
+ protected:
+  void SetUp() override { Open(); }
+  PictureBox& box() { return window->ShowPicture(); }
+  // Sets the picture and paints the box at once, as the next event pass would.
+  void ShowNow(const std::string& bytes) {
+    box().SetPicture(AsBytes(bytes));
+    UpdateWindow(box().Handle());
+  }
+};
+
+TEST_F(PictureBoxTest, StillPicturesShowOverTheButtonFaceWithTheirAlphaAndAreCutOff) {
+  // An icon with every alpha level down its rows and colours across.
+  const std::string translucent = Icon32(40, [](int x, int y) {
+    const std::uint32_t alpha = static_cast<std::uint32_t>(y * 255 / 39);
+    return alpha << 24 | static_cast<std::uint32_t>(x * 6) << 16 | 0x80u << 8 | 0x30u;
+  });
+  const struct {
+    const char* name;
+    std::string bytes;
+  } rows[] = {
+      {"translucent icon", translucent},
+      {"bitmap", win32test::SampleBytes("10002")},
+      {"JPEG larger than the box", win32test::SampleBytes("10009")},
+      {"PCX", win32test::SampleBytes("10007")},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const Image frame = FirstFrame(row.bytes);
+    ASSERT_FALSE(frame.IsNull());
+    ShowNow(row.bytes);
+    EXPECT_TRUE(box().HasPicture());
+    EXPECT_FALSE(box().IsAnimating());
+    ExpectBoxShows(box().Handle(), &frame);
+  }
+  // Partly transparent pixels really were there to blend.
+  const Image icon = FirstFrame(translucent);
+  EXPECT_EQ(PixelAlpha(icon.Row(20)[5]), 130u);
+  // The large one fills the part of the box that shows and more.
+  EXPECT_GT(FirstFrame(rows[2].bytes).Width(), 208);
+  EXPECT_GT(FirstFrame(rows[2].bytes).Height(), 288);
+}
+
+TEST_F(PictureBoxTest, AnEmptyOrUnknownAnswerShowsTheBackgroundOnly) {
+  const std::string answers[] = {"", "<html>not found</html>", "\x89PNG\r\n\x1a\n0000", "BM",
+                                 "GIF89a"};
+  for (const std::string& answer : answers) {
+    ShowNow(win32test::SampleBytes("10002"));
+    ASSERT_TRUE(box().HasPicture());
+    ShowNow(answer);
+    EXPECT_FALSE(box().HasPicture()) << answer;
+    ExpectBoxShows(box().Handle(), nullptr);
+  }
+}
+
+// Two solid frames of a 20 x 20 GIF, red then green, 10 ms each.
+std::string RedGreenGif() {
+  GifRecipe recipe;
+  recipe.width = recipe.height = 20;
+  recipe.palette = {OpaquePixel(255, 0, 0), OpaquePixel(0, 255, 0)};
+  for (unsigned char index : {0, 1}) {
+    GifImageRecipe image;
+    image.width = image.height = 20;
+    image.pixels.assign(400, index);
+    image.delayCs = 1;
+    recipe.images.push_back(image);
+  }
+  const ByteVector bytes = BuildGif(recipe).bytes;
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// Waits, without handling a single message, until the box's top-left pixel
+// on screen is `colour`; false if it never is within the (generous) limit.
+bool ShowsWithoutMessages(HWND box, std::uint32_t colour) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < end) {
+    if (win32test::ShootClient(box).At(0, 0) == colour) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
+}
+
+TEST_F(PictureBoxTest, AnAnimationStartsAtThePaintAndKeepsMovingWhileTheLoopIsBlocked) {
+  box().SetPicture(AsBytes(RedGreenGif()));
+  EXPECT_FALSE(box().IsAnimating()) << "not before the box is painted";
+  UpdateWindow(box().Handle());
+  ASSERT_TRUE(box().IsAnimating());
+  // This thread handles no message from here on: only the animation thread draws.
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_TRUE(ShowsWithoutMessages(box().Handle(), 0x00FF00)) << round;
+    EXPECT_TRUE(ShowsWithoutMessages(box().Handle(), 0xFF0000)) << round;
+  }
+}
+
+TEST_F(PictureBoxTest, TheAnimationIsStoppedBeforeThePictureIsReplaced) {
+  const std::string gif = RedGreenGif();
+  const std::string still = win32test::SampleBytes("10002");
+  const Image stillFrame = FirstFrame(still);
+  for (int round = 0; round < 20; ++round) {
+    ShowNow(gif);
+    ASSERT_TRUE(box().IsAnimating());
+    if (round % 2 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(round));
+    box().SetPicture(AsBytes(round % 4 == 1 ? std::string() : still));
+    // Joined within SetPicture: nothing draws until the next paint.
+    EXPECT_FALSE(box().IsAnimating());
+    UpdateWindow(box().Handle());
+    EXPECT_FALSE(box().IsAnimating()) << "a still picture does not animate";
+  }
+  ExpectBoxShows(box().Handle(), &stillFrame);
+}
+
+TEST_F(PictureBoxTest, TheAnimationEndsWithTheWindow) {
+  ShowNow(RedGreenGif());
+  ASSERT_TRUE(box().IsAnimating());
+  ASSERT_TRUE(ShowsWithoutMessages(box().Handle(), 0x00FF00));
+  DestroyWindow(window->Handle());
+  EXPECT_FALSE(box().IsAnimating());
+  EXPECT_EQ(box().Handle(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,183 @@
+#include "win32_test_support.h"
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <utility>
+
+#include "app/win32/gdi_handles.h"
+#include "app/win32/message_loop.h"
+
+namespace win32test {
+
+namespace {
+
+constexpr int kLimitReachedCode = 0x7EADBEEF;
+
+std::function<void()>* tickerTick = nullptr;  // the running Ticker's, one at a time
+
+void CALLBACK TickerProc(HWND, UINT, UINT_PTR, DWORD) {
+  if (tickerTick) (*tickerTick)();
+}
+
+// A memory device context with a 32-bit top-down DIB section selected into it.
+class DibCanvas {
+ public:
+  DibCanvas(int width, int height) : dc_(CreateCompatibleDC(nullptr)) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
+    if (dc_ && bitmap_) previous_ = SelectObject(dc_, bitmap_);
+  }
+  ~DibCanvas() {
+    if (previous_) SelectObject(dc_, previous_);
+    if (bitmap_) DeleteObject(bitmap_);
+    if (dc_) DeleteDC(dc_);
+  }
+  DibCanvas(const DibCanvas&) = delete;
+  DibCanvas& operator=(const DibCanvas&) = delete;
+
+  HDC dc() const { return dc_; }
+  const std::uint32_t* bits() const { return static_cast<const std::uint32_t*>(bits_); }
+  bool ok() const { return previous_ != nullptr && bits_ != nullptr; }
+
+ private:
+  HDC dc_;
+  HBITMAP bitmap_ = nullptr;
+  HGDIOBJ previous_ = nullptr;
+  void* bits_ = nullptr;
+};
+
+LPARAM KeyLParam(UINT key, bool up) {
+  const UINT scan = MapVirtualKeyW(key, MAPVK_VK_TO_VSC);
+  LPARAM lParam = 1 | static_cast<LPARAM>(scan) << 16;
+  if (up) lParam |= LPARAM{3} << 30;  // previous state down, transition up
+  return lParam;
+}
+
+}  // namespace
+
+std::string SampleBytes(const char* account) {
+  std::ifstream file(std::string(SHOW_VIEWER_SAMPLES_DIR) + "/" + account + "/10/00/00.gif",
+                     std::ios::binary);
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  return bytes.str();
+}
+
+Bytes AsBytes(const std::string& bytes) { return Bytes(bytes.data(), bytes.size()); }
+
+int RunMessageLoopAtMost(std::chrono::milliseconds limit, bool* limitReached) {
+  if (limitReached) *limitReached = false;
+  const UINT_PTR bound =
+      SetTimer(nullptr, 0, static_cast<UINT>(limit.count()),
+               [](HWND, UINT, UINT_PTR, DWORD) { PostQuitMessage(kLimitReachedCode); });
+  const int code = RunMessageLoop();
+  KillTimer(nullptr, bound);
+  if (code == kLimitReachedCode) {
+    if (limitReached) *limitReached = true;
+    return -1;
+  }
+  return code;
+}
+
+bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    PassPendingMessages();
+  }
+  return true;
+}
+
+Ticker::Ticker(std::function<void()> tick) {
+  tickerTick = new std::function<void()>(std::move(tick));
+  timer_ = SetTimer(nullptr, 0, USER_TIMER_MINIMUM, &TickerProc);
+}
+
+Ticker::~Ticker() {
+  KillTimer(nullptr, timer_);
+  delete std::exchange(tickerTick, nullptr);
+}
+
+void PressKey(UINT key, unsigned modifiers) {
+  BYTE saved[256];
+  GetKeyboardState(saved);
+  BYTE held[256];
+  std::copy(std::begin(saved), std::end(saved), held);
+  if (modifiers & kShift) held[VK_SHIFT] = held[VK_LSHIFT] = 0x80;
+  if (modifiers & kControl) held[VK_CONTROL] = held[VK_LCONTROL] = 0x80;
+  SetKeyboardState(held);
+  HWND target = GetFocus();
+  PostMessageW(target, WM_KEYDOWN, key, KeyLParam(key, false));
+  PostMessageW(target, WM_KEYUP, key, KeyLParam(key, true));
+  PassPendingMessages();
+  SetKeyboardState(saved);
+}
+
+void TypeText(HWND window, const std::wstring& text) {
+  for (wchar_t unit : text) PostMessageW(window, WM_CHAR, unit, 1);
+  PassPendingMessages();
+}
+
+Shot ShootClient(HWND window) {
+  Shot shot;
+  RECT client{};
+  if (!GetClientRect(window, &client) || client.right <= 0 || client.bottom <= 0) return shot;
+  DibCanvas canvas(client.right, client.bottom);
+  WindowDc screen(window);
+  if (!canvas.ok() || !screen) return shot;
+  if (!BitBlt(canvas.dc(), 0, 0, client.right, client.bottom, screen.get(), 0, 0, SRCCOPY)) {
+    return shot;
+  }
+  GdiFlush();
+  shot.width = client.right;
+  shot.height = client.bottom;
+  const std::size_t count = static_cast<std::size_t>(shot.width) * shot.height;
+  shot.pixels.assign(canvas.bits(), canvas.bits() + count);
+  for (std::uint32_t& pixel : shot.pixels) pixel &= 0xFFFFFFu;
+  return shot;
+}
+
+RECT VisibleClientRect(HWND window) {
+  RECT visible{};
+  WindowDc dc(window);
+  if (dc) GetClipBox(dc.get(), &visible);
+  return visible;
+}
+
+std::uint32_t FaceColour() {
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  return std::uint32_t{GetRValue(face)} << 16 | std::uint32_t{GetGValue(face)} << 8 |
+         std::uint32_t{GetBValue(face)};
+}
+
+void WindowTest::Open(const Text& pictureHost) {
+  window = std::make_unique<MainWindow>(pictureHost);
+  ASSERT_TRUE(window->Create(GetModuleHandleW(nullptr)));
+  window->Show();
+  PassPendingMessages();
+}
+
+void WindowTest::TearDown() {
+  if (window && window->IsAlive()) DestroyWindow(window->Handle());
+  // Takes what is left, the quit request that the window's end posted included.
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message != WM_QUIT) DispatchThreadMessage(msg);
+  }
+  window.reset();
+}
+
+void WindowTest::Press() {
+  SendMessageW(window->ShowButton(), BM_CLICK, 0, 0);
+  PassPendingMessages();
+}
+
+}  // namespace win32test

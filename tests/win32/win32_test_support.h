@@ -1,0 +1,88 @@
+// Helpers of the Windows window tests: the program's own message loop run
+// with a bound, keys posted as the keyboard would deliver them, the pixels of
+// a window read back from the screen, the sample pictures, and a shown
+// MainWindow per test.
+#ifndef SHOW_VIEWER_TESTS_WIN32_WIN32_TEST_SUPPORT_H
+#define SHOW_VIEWER_TESTS_WIN32_WIN32_TEST_SUPPORT_H
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/win32/main_window.h"
+#include "common/text.h"
+
+namespace win32test {
+
+// The bytes of samples/<account>/10/00/00.gif; empty when missing.
+std::string SampleBytes(const char* account);
+Bytes AsBytes(const std::string& bytes);
+
+// Runs the program's message loop until a quit request, or else until
+// `limit` has passed; returns the loop's exit code and, in `limitReached`,
+// whether the limit had to end it.
+int RunMessageLoopAtMost(std::chrono::milliseconds limit, bool* limitReached = nullptr);
+// Dispatches messages as the program does until `done` holds; false when it
+// still does not after `limit`.
+bool PumpUntil(const std::function<bool()>& done,
+               std::chrono::milliseconds limit = std::chrono::seconds(20));
+
+// Calls `tick` every few milliseconds from the message loop (a thread timer),
+// so also inside the event passes of a download, until the object goes.
+class Ticker {
+ public:
+  explicit Ticker(std::function<void()> tick);
+  ~Ticker();
+  Ticker(const Ticker&) = delete;
+  Ticker& operator=(const Ticker&) = delete;
+
+ private:
+  UINT_PTR timer_;
+};
+
+enum Modifier : unsigned { kNone = 0, kShift = 1, kControl = 2 };
+// Posts a key press and release to the window with the focus, with the
+// modifiers held, as the keyboard delivers them, and runs one event pass.
+void PressKey(UINT key, unsigned modifiers = kNone);
+// Posts the characters as typed (WM_CHAR, one per UTF-16 unit) to `window`
+// and runs one event pass.
+void TypeText(HWND window, const std::wstring& text);
+
+// A window's client area as it is on the screen: 0xRRGGBB per pixel, rows
+// top to bottom.
+struct Shot {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;
+  std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+Shot ShootClient(HWND window);
+// The part of a window's client area that can show (its device context's
+// clip box: what its parent and the screen leave of it).
+RECT VisibleClientRect(HWND window);
+// The button-face colour as 0xRRGGBB.
+std::uint32_t FaceColour();
+
+// A shown, active MainWindow; closed and its quit request taken at the end.
+class WindowTest : public testing::Test {
+ protected:
+  // Opens the window, asking `pictureHost` for pictures (by default a port
+  // on which nobody listens).
+  void Open(const Text& pictureHost = Text("127.0.0.1:9"));
+  void TearDown() override;
+  // Clicks ShowButton (BM_CLICK) and runs the event pass in which the lookup
+  // runs to its end.
+  void Press();
+
+  std::unique_ptr<MainWindow> window;
+};
+
+}  // namespace win32test
+
+#endif
