@@ -7,6 +7,7 @@
 #include "app/win32/resource_ids.h"
 #include "app/win32/show_lookup.h"
 #include "app/win32/window_layout.h"
+#include "app/win32/window_procedure.h"
 
 #ifndef MAKER_ACCOUNT
 #error "MAKER_ACCOUNT must be defined by the build"
@@ -65,13 +66,13 @@ bool MainWindow::IsMainWindow(HWND window) {
 }
 
 bool MainWindow::RegisterWindowClass(HINSTANCE instance) {
+  if (mainWindowClass != 0) return true;
   // The controls of Common Controls 6, which the manifest asks for.
   const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
-  if (mainWindowClass != 0) return true;
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = &MainWindow::Procedure;
+  windowClass.lpfnWndProc = &OwnedWindowProcedure<MainWindow>;
   windowClass.hInstance = instance;
   windowClass.hIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(SHOW_VIEWER_ICON_ID),
                                                     IMAGE_ICON, GetSystemMetrics(SM_CXICON),
@@ -148,17 +149,6 @@ std::u16string MainWindow::AccountText() const {
   const int copied = GetWindowTextW(accountEdit_, text.data(), length + 1);
   text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
   return std::u16string(text.begin(), text.end());
-}
-
-LRESULT CALLBACK MainWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* self = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    self->window_ = window;
-  }
-  auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (!self) return DefWindowProcW(window, message, wParam, lParam);
-  return self->Handle(message, wParam, lParam);
 }
 
 LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {

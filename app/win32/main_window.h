@@ -66,7 +66,8 @@ class MainWindow {
   int LookupsFinished() const { return lookupsFinished_; }
 
  private:
-  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  template <typename Owner>
+  friend LRESULT CALLBACK OwnedWindowProcedure(HWND, UINT, WPARAM, LPARAM);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   bool CreateControls(HINSTANCE instance);
   void OnCommand(WPARAM wParam);

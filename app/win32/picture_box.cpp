@@ -4,6 +4,7 @@
 
 #include "app/animation/frame_player.h"
 #include "app/win32/gdi_handles.h"
+#include "app/win32/window_procedure.h"
 #include "picture/picture.h"
 
 namespace {
@@ -26,7 +27,7 @@ bool PictureBox::RegisterWindowClass(HINSTANCE instance) {
   // its own with GetDC, which a shared or window-owned context would not give.
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = &PictureBox::Procedure;
+  windowClass.lpfnWndProc = &OwnedWindowProcedure<PictureBox>;
   windowClass.hInstance = instance;
   windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   windowClass.hbrBackground = nullptr;  // WM_PAINT covers every pixel itself
@@ -62,20 +63,9 @@ void PictureBox::SetPicture(const Bytes& bytes) {
   {
     std::lock_guard lock(canvasMutex_);
     background_ = FaceColour();
-    canvas_.Compose(cursor_ ? &cursor_->Current() : nullptr, background_);
+    ComposeHeldFrame();
   }
   if (window_) InvalidateRect(window_, nullptr, FALSE);  // painted in the next event pass
-}
-
-LRESULT CALLBACK PictureBox::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* box = static_cast<PictureBox*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(box));
-    box->window_ = window;
-  }
-  auto* box = reinterpret_cast<PictureBox*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (!box) return DefWindowProcW(window, message, wParam, lParam);
-  return box->Handle(message, wParam, lParam);
 }
 
 LRESULT PictureBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -121,7 +111,7 @@ void PictureBox::Paint() {
     // running animation takes the new colour with its next frame.
     if (face != background_) {
       background_ = face;
-      if (!player_) canvas_.Compose(cursor_ ? &cursor_->Current() : nullptr, background_);
+      if (!player_) ComposeHeldFrame();
     }
     canvas_.Draw(dc.get());
   }
@@ -134,6 +124,10 @@ void PictureBox::FitCanvas() {
   std::lock_guard lock(canvasMutex_);
   canvas_.Resize(client.right, client.bottom);
   background_ = FaceColour();
+  ComposeHeldFrame();
+}
+
+void PictureBox::ComposeHeldFrame() {
   canvas_.Compose(cursor_ ? &cursor_->Current() : nullptr, background_);
 }
 

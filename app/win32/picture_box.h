@@ -53,10 +53,14 @@ class PictureBox {
 
  private:
   static bool RegisterWindowClass(HINSTANCE instance);
-  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  template <typename Owner>
+  friend LRESULT CALLBACK OwnedWindowProcedure(HWND, UINT, WPARAM, LPARAM);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void Paint();
   void FitCanvas();
+  // The frame of the cursor held here (none while the animation runs) over the
+  // background, onto the canvas; the caller holds canvasMutex_.
+  void ComposeHeldFrame();
   void StartAnimation();
   void StopAnimation();
   void ShowNextFrame(HWND window, const FrameCursor& cursor);  // on the animation thread

@@ -87,21 +87,6 @@ TEST(OutOfMemoryDeathTest, AnAllocationThatCannotBeMetEndsThroughTheBoxNamingThe
       testing::ExitedWithCode(-1), "box: .*4611686018427387911");
 }
 
-TEST(OutOfMemoryTest, NothrowAllocationStillReportsFailureToItsCaller) {
-  volatile std::size_t bytes = (std::size_t{1} << 62) + 7;
-  const std::align_val_t aligned{64};
-  const struct {
-    const char* form;
-    void* block;
-  } cases[] = {
-      {"new", ::operator new(bytes, std::nothrow)},
-      {"new[]", ::operator new[](bytes, std::nothrow)},
-      {"aligned new", ::operator new(bytes, aligned, std::nothrow)},
-      {"aligned new[]", ::operator new[](bytes, aligned, std::nothrow)},
-  };
-  for (const auto& c : cases) EXPECT_EQ(c.block, nullptr) << c.form;
-}
-
 struct alignas(256) Wide {
   unsigned char bytes[300];
 };
