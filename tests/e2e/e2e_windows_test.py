@@ -38,7 +38,6 @@ import shutil
 import struct
 import subprocess
 import sys
-import tempfile
 import time
 
 from e2e_support import (ACCEPT, STALL_HEAD, USER_AGENT, PictureServer, expect_exit_zero, fail,
@@ -68,9 +67,8 @@ BLOCK = 512  # what one InternetReadFile of the download waits for under Wine
 # The still samples and ImageMagick's name for each format.
 STILLS = {"10001": "jpeg", "10002": "bmp", "10003": "ico", "10004": "cur", "10005": "gif",
           "10007": "pcx", "10008": "pcx"}
-# The CJK font that the UI fonts link to.
+# The CJK font that scripts/wine-cjk-fonts.reg links to the UI fonts.
 LINKED_FONT = "wqy-microhei.ttc,WenQuanYi Micro Hei"
-UI_FONTS = ("Tahoma", "Microsoft Sans Serif", "MS Shell Dlg", "MS Shell Dlg 2")
 
 
 class WineSession:
@@ -114,20 +112,14 @@ class WineSession:
             return hive.read()
 
     def link_cjk_font(self):
-        """Links the CJK font into the UI fonts (FontLink\\SystemLink), once."""
+        """Links the CJK font into the UI fonts (scripts/wine-cjk-fonts.reg), once."""
         if LINKED_FONT in self.registry("system.reg"):
             return
-        data = ",".join(f"{b:02x}" for b in (LINKED_FONT + "\0\0").encode("utf-16-le"))
-        lines = ["Windows Registry Editor Version 5.00", "",
-                 "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion"
-                 "\\FontLink\\SystemLink]"]
-        lines += [f'"{face}"=hex(7):{data}' for face in UI_FONTS]
-        with tempfile.TemporaryDirectory() as folder:
-            path = os.path.join(folder, "fontlink.reg")
-            with open(path, "w", encoding="utf-16", newline="\r\n") as reg:
-                reg.write("\n".join(lines) + "\n")
-            if self.run(self.wine, "regedit", "/S", "Z:" + path.replace("/", "\\")) != 0:
-                fail("regedit could not link the CJK font")
+        path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts",
+                            "wine-cjk-fonts.reg")
+        windows_path = "Z:" + os.path.normpath(path).replace("/", "\\")
+        if self.run(self.wine, "regedit", "/S", windows_path) != 0:
+            fail("regedit could not link the CJK font")
 
     def button_face(self):
         """The system's button-face colour, from the prefix's user settings."""
