@@ -2,14 +2,48 @@
 // A plain Win32 window with the tool's caption, frame, outer size and place
 // (centred on the screen) and nothing in it: RegisterClass, CreateWindow,
 // ShowWindow, and the message loop.
-// bench/windows/run-bench times both from process start to the window being
-// on the screen. Esc closes it.
+// Built with BARE_WINDOW_CONTROLS=1 (bare_controls_win32) it also holds the
+// tool's three controls as the tool makes them: Common Controls 6 through the
+// same manifest, a label, an edit box and a button with their Chinese texts,
+// all in DEFAULT_GUI_FONT. That is the least the tool's window pays on a given
+// system, since loading the controls' library and the fonts for their text
+// costs the same in any program.
+// bench/windows/window-figures times them from process start to the window
+// being on the screen. Esc closes it.
 #include <windows.h>
+#include <commctrl.h>
 
 namespace {
 
 constexpr int kWidth = 334;  // the tool's outer size
 constexpr int kHeight = 298;
+constexpr bool kWithControls = BARE_WINDOW_CONTROLS;
+
+void CreateControls(HINSTANCE instance, HWND window) {
+  struct Control {
+    DWORD exStyle;
+    const wchar_t* className;
+    const wchar_t* text;
+    DWORD style;
+    RECT rect;  // the tool's places
+  };
+  const Control controls[] = {
+      {0, L"STATIC", L"\u8F93\u5165QQ", SS_LEFTNOWORDWRAP | SS_CENTERIMAGE, {0, 8, 56, 32}},
+      {WS_EX_CLIENTEDGE, L"EDIT", L"", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, {56, 8, 192, 32}},
+      {0, L"BUTTON", L"QQ\u79C0\u67E5\u770B", WS_TABSTOP | BS_PUSHBUTTON | BS_MULTILINE,
+       {200, 8, 296, 32}},
+  };
+  const auto font = reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT));
+  SendMessageW(window, WM_SETFONT, font, FALSE);
+  for (const Control& control : controls) {
+    HWND child = CreateWindowExW(control.exStyle, control.className, control.text,
+                                 WS_CHILD | WS_VISIBLE | control.style, control.rect.left,
+                                 control.rect.top, control.rect.right - control.rect.left,
+                                 control.rect.bottom - control.rect.top, window, nullptr,
+                                 instance, nullptr);
+    SendMessageW(child, WM_SETFONT, font, FALSE);
+  }
+}
 
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
@@ -31,6 +65,10 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
+  if constexpr (kWithControls) {
+    const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&classes);
+  }
   WNDCLASSW windowClass{};
   windowClass.lpfnWndProc = WindowProc;
   windowClass.hInstance = instance;
@@ -46,6 +84,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
   HWND window = CreateWindowExW(0, windowClass.lpszClassName, caption, WS_CAPTION | WS_SYSMENU,
                                 left, top, kWidth, kHeight, nullptr, nullptr, instance, nullptr);
   if (window == nullptr) return 1;
+  if constexpr (kWithControls) CreateControls(instance, window);
   ShowWindow(window, show);
   UpdateWindow(window);
 
