@@ -11,6 +11,7 @@
 // bench/windows/window-figures times them from process start to the window
 // being on the screen. Esc closes it.
 #include <windows.h>
+// After windows.h, which it needs.
 #include <commctrl.h>
 
 namespace {
@@ -30,17 +31,19 @@ void CreateControls(HINSTANCE instance, HWND window) {
   const Control controls[] = {
       {0, L"STATIC", L"\u8F93\u5165QQ", SS_LEFTNOWORDWRAP | SS_CENTERIMAGE, {0, 8, 56, 32}},
       {WS_EX_CLIENTEDGE, L"EDIT", L"", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, {56, 8, 192, 32}},
-      {0, L"BUTTON", L"QQ\u79C0\u67E5\u770B", WS_TABSTOP | BS_PUSHBUTTON | BS_MULTILINE,
+      {0,
+       L"BUTTON",
+       L"QQ\u79C0\u67E5\u770B",
+       WS_TABSTOP | BS_PUSHBUTTON | BS_MULTILINE,
        {200, 8, 296, 32}},
   };
   const auto font = reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT));
   SendMessageW(window, WM_SETFONT, font, FALSE);
   for (const Control& control : controls) {
-    HWND child = CreateWindowExW(control.exStyle, control.className, control.text,
-                                 WS_CHILD | WS_VISIBLE | control.style, control.rect.left,
-                                 control.rect.top, control.rect.right - control.rect.left,
-                                 control.rect.bottom - control.rect.top, window, nullptr,
-                                 instance, nullptr);
+    HWND child = CreateWindowExW(
+        control.exStyle, control.className, control.text, WS_CHILD | WS_VISIBLE | control.style,
+        control.rect.left, control.rect.top, control.rect.right - control.rect.left,
+        control.rect.bottom - control.rect.top, window, nullptr, instance, nullptr);
     SendMessageW(child, WM_SETFONT, font, FALSE);
   }
 }

@@ -1,9 +1,11 @@
 #include "picture/wic/com_apartment.h"
 
-#include <objbase.h>
+#include "picture/wic/com_library.h"
 
 ComApartment::ComApartment() {
-  const HRESULT result = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+  const ComFunctions* com = ComLibrary();
+  if (!com) return;
+  const HRESULT result = com->initializeEx(nullptr, COINIT_MULTITHREADED);
   if (SUCCEEDED(result)) {
     // S_OK joined the apartment, S_FALSE found the thread in it already; both
     // count and must be balanced.
@@ -17,5 +19,5 @@ ComApartment::ComApartment() {
 }
 
 ComApartment::~ComApartment() {
-  if (mustUninitialize_) CoUninitialize();
+  if (mustUninitialize_) ComLibrary()->uninitialize();
 }

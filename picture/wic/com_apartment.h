@@ -17,7 +17,7 @@ class ComApartment {
   ComApartment(const ComApartment&) = delete;
   ComApartment& operator=(const ComApartment&) = delete;
 
-  // False when COM cannot be used on this thread.
+  // False when COM cannot be used on this thread (ole32 missing included).
   bool Usable() const { return usable_; }
 
  private:

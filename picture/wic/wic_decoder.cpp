@@ -12,6 +12,7 @@
 #include "picture/budget.h"
 #include "picture/platform_decoder.h"
 #include "picture/wic/com_apartment.h"
+#include "picture/wic/com_library.h"
 #include "picture/wic/declared_frame.h"
 
 namespace {
@@ -35,11 +36,12 @@ const GUID& ContainerFormat(PlatformPictureFormat format) {
 }
 
 // The first frame in premultiplied BGRA, which is the Image's pixel layout.
-// Needs COM usable on this thread; every object is released when it returns.
+// Needs COM usable on this thread (a usable ComApartment, so ole32 is bound);
+// every object is released when it returns.
 Image Decode(const unsigned char* data, std::size_t size, PlatformPictureFormat format) {
   ComPtr<IWICImagingFactory> factory;
-  if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                              IID_PPV_ARGS(&factory))))
+  if (FAILED(ComLibrary()->createInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                          IID_PPV_ARGS(&factory))))
     return {};
   ComPtr<IWICStream> stream;
   // The stream only reads; the cast is for the signature.
