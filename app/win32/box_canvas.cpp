@@ -29,33 +29,60 @@ std::uint32_t BlendOver(std::uint32_t premultiplied, std::uint32_t background) {
 void BoxCanvas::Resize(int width, int height) {
   width_ = std::max(width, 0);
   height_ = std::max(height, 0);
+  // 0 is transparent black, which no composed pixel is: the next Compose
+  // finds every pixel changed.
   pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
 }
 
-void BoxCanvas::Compose(const Image* frame, std::uint32_t background) {
+RECT BoxCanvas::Compose(const Image* frame, std::uint32_t background) {
   const std::uint32_t face = kOpaque | (background & 0xFFFFFFu);
-  std::fill(pixels_.begin(), pixels_.end(), face);
-  if (!frame || frame->IsNull()) return;
-  const int width = std::min(frame->Width(), width_);
-  const int height = std::min(frame->Height(), height_);
-  for (int y = 0; y < height; ++y) {
-    const std::uint32_t* from = frame->Row(y);
+  const bool hasFrame = frame && !frame->IsNull();
+  const int frameWidth = hasFrame ? std::min(frame->Width(), width_) : 0;
+  const int frameHeight = hasFrame ? std::min(frame->Height(), height_) : 0;
+  RECT changed{width_, height_, 0, 0};
+  for (int y = 0; y < height_; ++y) {
+    const std::uint32_t* from = y < frameHeight ? frame->Row(y) : nullptr;
     std::uint32_t* to = pixels_.data() + static_cast<std::size_t>(y) * width_;
-    for (int x = 0; x < width; ++x) to[x] = BlendOver(from[x], face);
+    int first = width_;
+    int last = -1;
+    for (int x = 0; x < width_; ++x) {
+      const std::uint32_t pixel = from && x < frameWidth ? BlendOver(from[x], face) : face;
+      if (to[x] == pixel) continue;
+      to[x] = pixel;
+      first = std::min(first, x);
+      last = x;
+    }
+    if (last < 0) continue;
+    changed.left = std::min<LONG>(changed.left, first);
+    changed.right = std::max<LONG>(changed.right, last + 1);
+    changed.top = std::min<LONG>(changed.top, y);
+    changed.bottom = y + 1;
   }
+  if (changed.right <= changed.left) return RECT{0, 0, 0, 0};
+  return changed;
 }
 
-void BoxCanvas::Draw(HDC dc) const {
-  if (!dc || pixels_.empty()) return;
+void BoxCanvas::Draw(HDC dc) const { Draw(dc, RECT{0, 0, width_, height_}); }
+
+void BoxCanvas::Draw(HDC dc, const RECT& area) const {
+  const LONG left = std::max<LONG>(area.left, 0);
+  const LONG top = std::max<LONG>(area.top, 0);
+  const LONG right = std::min<LONG>(area.right, width_);
+  const LONG bottom = std::min<LONG>(area.bottom, height_);
+  if (!dc || left >= right || top >= bottom) return;
+  // The DIB handed over is the canvas's rows `top` to `bottom`, top-down, so
+  // that its origin is the area's top row whichever way GDI counts rows.
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
   info.bmiHeader.biWidth = width_;
-  info.bmiHeader.biHeight = -height_;  // negative: rows top to bottom
+  info.bmiHeader.biHeight = -(bottom - top);  // negative: rows top to bottom
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
-  SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(width_), static_cast<DWORD>(height_), 0, 0, 0,
-                    static_cast<UINT>(height_), pixels_.data(), &info, DIB_RGB_COLORS);
+  const std::uint32_t* rows = pixels_.data() + static_cast<std::size_t>(top) * width_;
+  SetDIBitsToDevice(dc, left, top, static_cast<DWORD>(right - left),
+                    static_cast<DWORD>(bottom - top), left, 0, 0, static_cast<UINT>(bottom - top),
+                    rows, &info, DIB_RGB_COLORS);
 }
 
 std::uint32_t BoxCanvas::PixelAt(int x, int y) const {

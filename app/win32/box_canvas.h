@@ -5,7 +5,9 @@
 // Compose fills the canvas with the background colour and draws a frame over
 // it at its natural size from the top-left corner, cut off at the canvas's
 // right and bottom edges: premultiplied source-over, each colour channel
-// s + round(b * (255 - a) / 255). Every canvas pixel comes out opaque.
+// s + round(b * (255 - a) / 255). Every canvas pixel comes out opaque. It
+// tells which part of the canvas changed, so that an animation puts only that
+// part on the screen, as most frames of a GIF change only a small area.
 // A canvas is not thread-safe: its owner guards it.
 #ifndef SHOW_VIEWER_APP_WIN32_BOX_CANVAS_H
 #define SHOW_VIEWER_APP_WIN32_BOX_CANVAS_H
@@ -19,14 +21,18 @@
 
 class BoxCanvas {
  public:
-  // Sizes the canvas; its pixels are undefined until the next Compose.
+  // Sizes the canvas. Its pixels are not composed until the next Compose,
+  // which therefore reports the whole canvas as changed.
   void Resize(int width, int height);
   // `frame` may be null (a null Image or nullptr): the background only.
-  // `background` is 0xRRGGBB; its top byte is ignored.
-  void Compose(const Image* frame, std::uint32_t background);
+  // `background` is 0xRRGGBB; its top byte is ignored. Returns the smallest
+  // rectangle that holds every pixel that changed (empty when none did).
+  RECT Compose(const Image* frame, std::uint32_t background);
   // Puts the whole canvas at the device context's origin; the context's clip
   // region decides what shows.
   void Draw(HDC dc) const;
+  // Puts only `area` of the canvas (cut to the canvas) at the same place.
+  void Draw(HDC dc, const RECT& area) const;
 
   int Width() const { return width_; }
   int Height() const { return height_; }

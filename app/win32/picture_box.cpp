@@ -145,10 +145,11 @@ void PictureBox::StopAnimation() {
 }
 
 void PictureBox::ShowNextFrame(HWND window, const FrameCursor& cursor) {
+  std::lock_guard lock(canvasMutex_);
+  const RECT changed = canvas_.Compose(&cursor.Current(), background_);
+  if (IsRectEmpty(&changed)) return;
   // The window outlives this thread (WM_DESTROY joins it first), so its
   // handle stays good here. GetDC neither sends nor waits for a message.
   WindowDc dc(window);
-  std::lock_guard lock(canvasMutex_);
-  canvas_.Compose(&cursor.Current(), background_);
-  canvas_.Draw(dc.get());
+  canvas_.Draw(dc.get(), changed);
 }

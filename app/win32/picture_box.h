@@ -10,9 +10,9 @@
 // picture was set and runs until the picture is replaced or the box's window
 // is destroyed (WM_DESTROY joins the thread).
 //
-// The animation thread draws each frame itself, with GetDC / SetDIBitsToDevice
-// / ReleaseDC on the box's window, so the picture keeps moving while the
-// event-loop thread is blocked in a download. It never sends a message to a
+// The animation thread draws each frame itself, the part that changed only,
+// with GetDC / SetDIBitsToDevice / ReleaseDC on the box's window, so the
+// picture keeps moving while the event-loop thread is blocked in a download. It never sends a message to a
 // window or calls into a window procedure. WM_PAINT and the thread compose
 // and draw under one lock, so neither ever shows half of the other's frame.
 // Every other member runs on the thread that created the window. The object

@@ -1,8 +1,10 @@
 // ShowPicture on Windows: the composition over the button face (premultiplied
 // alpha), the pixels on screen for still pictures (clipped at the box and at
 // the window's edge), and the animation thread's life: it starts at the first
-// paint, keeps drawing while the event-loop thread is blocked, and is stopped
-// and joined before the picture is replaced and before the box goes.
+// paint, keeps drawing while the event-loop thread is blocked, puts only the
+// area that changed on the screen and still leaves whole frames there, and is
+// stopped and joined before the picture is replaced and before the box goes.
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -57,6 +59,89 @@ TEST(BoxCanvasTest, DrawsTheFrameFromTheTopLeftCornerAndCutsItOffAtTheEdges) {
             << c.frameWidth << "x" << c.frameHeight << " at " << x << "," << y;
       }
     }
+  }
+}
+
+TEST(BoxCanvasTest, ComposeTellsTheAreaThatChanged) {
+  Image red = Image::Allocate(4, 3);
+  ASSERT_FALSE(red.IsNull());
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 4; ++x) red.MutableRow(y)[x] = OpaquePixel(255, 0, 0);
+  }
+  Image spot = red.Copy();  // red with one green pixel at (2, 1)
+  ASSERT_FALSE(spot.IsNull());
+  spot.MutableRow(1)[2] = OpaquePixel(0, 255, 0);
+  Image corner = Image::Allocate(1, 1);  // fully transparent: the background shows
+  ASSERT_FALSE(corner.IsNull());
+  corner.MutableRow(0)[0] = 0;
+
+  BoxCanvas canvas;
+  canvas.Resize(6, 5);
+  struct Step {
+    const char* what;
+    const Image* frame;
+    std::uint32_t background;
+    RECT changed;
+  };
+  const Step steps[] = {
+      {"first composition after sizing", &red, 0x102030, {0, 0, 6, 5}},
+      {"the same frame again", &red, 0x102030, {0, 0, 0, 0}},
+      {"one pixel", &spot, 0x102030, {2, 1, 3, 2}},
+      {"the pixel back", &red, 0x102030, {2, 1, 3, 2}},
+      {"a smaller frame that shows the background", &corner, 0x102030, {0, 0, 4, 3}},
+      {"no picture", nullptr, 0x102030, {0, 0, 0, 0}},
+      {"a new background colour", nullptr, 0x405060, {0, 0, 6, 5}},
+  };
+  for (const Step& step : steps) {
+    const RECT changed = canvas.Compose(step.frame, step.background);
+    EXPECT_TRUE(EqualRect(&changed, &step.changed))
+        << step.what << ": " << changed.left << "," << changed.top << " - " << changed.right << ","
+        << changed.bottom;
+  }
+}
+
+TEST(BoxCanvasTest, DrawsOnlyTheAreaAskedFor) {
+  Image frame = Image::Allocate(6, 5);
+  ASSERT_FALSE(frame.IsNull());
+  for (int y = 0; y < 5; ++y) {
+    for (int x = 0; x < 6; ++x) frame.MutableRow(y)[x] = OpaquePixel(x, y, 9);
+  }
+  BoxCanvas canvas;
+  canvas.Resize(6, 5);
+  canvas.Compose(&frame, 0);
+
+  // A 32-bit top-down bitmap in memory as the device, all one marker colour.
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = 6;
+  info.bmiHeader.biHeight = -5;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  const RECT areas[] = {{2, 1, 5, 3}, {0, 4, 6, 5}, {5, 0, 9, 9}, {3, 3, 3, 4}};
+  for (const RECT& area : areas) {
+    void* bits = nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    ASSERT_NE(dc, nullptr);
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(bitmap, nullptr);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    auto* pixels = static_cast<std::uint32_t*>(bits);
+    std::fill(pixels, pixels + 30, 0x00123456u);
+    canvas.Draw(dc, area);
+    GdiFlush();
+    for (int y = 0; y < 5; ++y) {
+      for (int x = 0; x < 6; ++x) {
+        const bool inside = x >= area.left && x < area.right && y >= area.top && y < area.bottom;
+        EXPECT_EQ(pixels[y * 6 + x] & 0xFFFFFF,
+                  inside ? canvas.PixelAt(x, y) & 0xFFFFFF : 0x123456u)
+            << "area " << area.left << "," << area.top << " - " << area.right << "," << area.bottom
+            << " at " << x << "," << y;
+      }
+    }
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
   }
 }
 
@@ -217,6 +302,60 @@ TEST_F(PictureBoxTest, AnAnimationStartsAtThePaintAndKeepsMovingWhileTheLoopIsBl
   for (int round = 0; round < 3; ++round) {
     EXPECT_TRUE(ShowsWithoutMessages(box().Handle(), 0x00FF00)) << round;
     EXPECT_TRUE(ShowsWithoutMessages(box().Handle(), 0xFF0000)) << round;
+  }
+}
+
+// A 20 x 20 GIF of four frames, 20 ms each: red, with a 3 x 3 green dot that
+// moves down the diagonal, so that each frame changes two small areas only.
+std::string MovingDotGif() {
+  GifRecipe recipe;
+  recipe.width = recipe.height = 20;
+  recipe.palette = {OpaquePixel(255, 0, 0), OpaquePixel(0, 255, 0)};
+  for (int k = 0; k < 4; ++k) {
+    GifImageRecipe image;
+    image.width = image.height = 20;
+    image.pixels.assign(400, 0);
+    for (int y = 0; y < 3; ++y) {
+      for (int x = 0; x < 3; ++x) image.pixels[(k * 5 + y) * 20 + k * 5 + x] = 1;
+    }
+    image.delayCs = 2;
+    recipe.images.push_back(image);
+  }
+  const ByteVector bytes = BuildGif(recipe).bytes;
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// Whether the box shows `frame` over the button face, every pixel of it.
+bool BoxShowsExactly(const Shot& shot, const Image& frame) {
+  for (int y = 0; y < shot.height && y < 40; ++y) {
+    for (int x = 0; x < shot.width && x < 40; ++x) {
+      if (shot.At(x, y) != Expected(&frame, x, y)) return false;
+    }
+  }
+  return true;
+}
+
+TEST_F(PictureBoxTest, AnAnimationDrawingChangedAreasOnlyShowsWholeFrames) {
+  const std::string gif = MovingDotGif();
+  std::vector<Image> frames;
+  {
+    auto picture = DecodePicture(reinterpret_cast<const unsigned char*>(gif.data()), gif.size());
+    ASSERT_TRUE(picture && picture->IsAnimated());
+    auto cursor = picture->Frames();
+    for (int k = 0; k < 4; ++k, cursor->Advance()) frames.push_back(cursor->Current().Copy());
+  }
+  for (int round = 0; round < 6; ++round) {
+    ShowNow(gif);
+    ASSERT_TRUE(box().IsAnimating());
+    std::this_thread::sleep_for(std::chrono::milliseconds(150 + 37 * round));
+    // Stops and joins the thread without painting: the screen keeps what the
+    // thread drew last.
+    box().SetPicture(AsBytes(gif));
+    const Shot shot = win32test::ShootClient(box().Handle());
+    const bool whole = std::any_of(frames.begin(), frames.end(), [&](const Image& frame) {
+      return BoxShowsExactly(shot, frame);
+    });
+    EXPECT_TRUE(whole) << "round " << round << ": the screen holds no whole frame";
   }
 }
 
