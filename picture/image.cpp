@@ -31,8 +31,7 @@ Image Image::Allocate(int width, int height) {
 Image Image::Adopt(std::shared_ptr<void> owner, std::uint32_t* pixels, int width, int height,
                    std::ptrdiff_t stride) {
   const std::ptrdiff_t rowBytes = std::ptrdiff_t{width} * 4;
-  if (pixels == nullptr || width <= 0 || height <= 0 || (stride < rowBytes && -stride < rowBytes))
-    return {};
+  if (pixels == nullptr || width <= 0 || height <= 0 || stride < rowBytes) return {};
   Image image;
   image.owner_ = std::move(owner);
   image.pixels_ = pixels;

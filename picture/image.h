@@ -24,7 +24,8 @@ class Image {
   // not positive or the memory cannot be had.
   static Image Allocate(int width, int height);
   // An image over pixels that somebody else allocated: `owner` keeps them
-  // alive and releases them when the last copy goes. `stride` is in bytes.
+  // alive and releases them when the last copy goes. `stride` is in bytes,
+  // at least a row's (a smaller one gives a null image).
   static Image Adopt(std::shared_ptr<void> owner, std::uint32_t* pixels, int width, int height,
                      std::ptrdiff_t stride);
 

@@ -5,14 +5,13 @@
 #include <vector>
 
 #include "picture/budget.h"
+#include "picture/byte_order.h"
 #include "picture/pixel.h"
 
 namespace {
 
 constexpr std::size_t kHeaderSize = 128;
 constexpr std::size_t kPaletteTail = 769;  // the 0x0C marker and 256 RGB triples
-
-unsigned Word(const unsigned char* p) { return p[0] | (p[1] << 8); }
 
 // Reads the run-length encoded stream one scan line at a time. A run that is
 // longer than what is left of a line goes on into the next line.

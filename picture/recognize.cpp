@@ -2,11 +2,7 @@
 
 #include <cstring>
 
-namespace {
-
-unsigned Word(const unsigned char* p) { return p[0] | (p[1] << 8); }
-
-}  // namespace
+#include "picture/byte_order.h"
 
 PictureFormat RecognizeFormat(const unsigned char* data, std::size_t size) {
   if (data == nullptr || size < 6) return PictureFormat::None;

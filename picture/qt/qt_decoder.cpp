@@ -33,10 +33,8 @@ void SetAllocationLimitOnce() {
 Image ToImage(QImage image) {
   if (image.format() != QImage::Format_ARGB32_Premultiplied)
     image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  if (image.isNull()) return {};
   auto held = std::make_shared<QImage>(std::move(image));
   uchar* const bits = held->bits();  // detaches should anything else share them
-  if (bits == nullptr) return {};
   const int width = held->width(), height = held->height();
   const std::ptrdiff_t stride = held->bytesPerLine();
   return Image::Adopt(std::move(held), reinterpret_cast<std::uint32_t*>(bits), width, height,

@@ -4,22 +4,11 @@
 #include <cstring>
 
 #include "picture/budget.h"
+#include "picture/byte_order.h"
 
 namespace {
 
-std::uint32_t Word(const unsigned char* p) { return p[0] | (p[1] << 8); }
-
-std::uint32_t Dword(const unsigned char* p) {
-  return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
-         std::uint32_t{p[3]} << 24;
-}
-
 std::int64_t SignedDword(const unsigned char* p) { return static_cast<std::int32_t>(Dword(p)); }
-
-std::uint32_t BigEndianDword(const unsigned char* p) {
-  return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 |
-         std::uint32_t{p[3]};
-}
 
 // A bitmap information header of `size` bytes at `header`: the 12-byte core
 // header with 16-bit sizes, or any longer one (OS/2 2.x from 16 bytes, Windows
