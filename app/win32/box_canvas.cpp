@@ -3,27 +3,20 @@
 #include <algorithm>
 #include <cstddef>
 
-namespace {
-
-constexpr std::uint32_t kOpaque = 0xFF000000u;
-
-std::uint32_t Channel(std::uint32_t pixel, int shift) { return (pixel >> shift) & 0xFFu; }
-
-}  // namespace
+#include "picture/pixel.h"
 
 std::uint32_t BlendOver(std::uint32_t premultiplied, std::uint32_t background) {
-  const std::uint32_t alpha = premultiplied >> 24;
+  const unsigned alpha = PixelAlpha(premultiplied);
   if (alpha == 0xFF) return premultiplied;
-  const std::uint32_t rest = 0xFF - alpha;
-  std::uint32_t out = kOpaque;
-  for (int shift : {16, 8, 0}) {
-    // A channel above its alpha is not premultiplied data; the sum is capped
-    // so that it cannot spill into the next channel.
-    const std::uint32_t value =
-        Channel(premultiplied, shift) + (Channel(background, shift) * rest + 127) / 255;
-    out |= std::min<std::uint32_t>(value, 0xFF) << shift;
-  }
-  return out;
+  const unsigned rest = 0xFF - alpha;
+  // A channel above its alpha is not premultiplied data; the sum is capped so
+  // that it cannot spill into the next channel.
+  const auto over = [rest](unsigned source, unsigned back) {
+    return std::min(source + (back * rest + 127) / 255, 0xFFu);
+  };
+  return OpaquePixel(over(PixelRed(premultiplied), PixelRed(background)),
+                     over(PixelGreen(premultiplied), PixelGreen(background)),
+                     over(PixelBlue(premultiplied), PixelBlue(background)));
 }
 
 void BoxCanvas::Resize(int width, int height) {
@@ -35,7 +28,7 @@ void BoxCanvas::Resize(int width, int height) {
 }
 
 RECT BoxCanvas::Compose(const Image* frame, std::uint32_t background) {
-  const std::uint32_t face = kOpaque | (background & 0xFFFFFFu);
+  const std::uint32_t face = 0xFF000000u | background;  // the top byte made opaque
   const bool hasFrame = frame && !frame->IsNull();
   const int frameWidth = hasFrame ? std::min(frame->Width(), width_) : 0;
   const int frameHeight = hasFrame ? std::min(frame->Height(), height_) : 0;
@@ -61,8 +54,6 @@ RECT BoxCanvas::Compose(const Image* frame, std::uint32_t background) {
   if (changed.right <= changed.left) return RECT{0, 0, 0, 0};
   return changed;
 }
-
-void BoxCanvas::Draw(HDC dc) const { Draw(dc, RECT{0, 0, width_, height_}); }
 
 void BoxCanvas::Draw(HDC dc, const RECT& area) const {
   const LONG left = std::max<LONG>(area.left, 0);

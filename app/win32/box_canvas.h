@@ -28,14 +28,10 @@ class BoxCanvas {
   // `background` is 0xRRGGBB; its top byte is ignored. Returns the smallest
   // rectangle that holds every pixel that changed (empty when none did).
   RECT Compose(const Image* frame, std::uint32_t background);
-  // Puts the whole canvas at the device context's origin; the context's clip
-  // region decides what shows.
-  void Draw(HDC dc) const;
-  // Puts only `area` of the canvas (cut to the canvas) at the same place.
+  // Puts `area` of the canvas (cut to the canvas) at the same place on the
+  // device context, whose clip region decides what shows.
   void Draw(HDC dc, const RECT& area) const;
 
-  int Width() const { return width_; }
-  int Height() const { return height_; }
   // The pixel at (x, y), which must lie on the canvas.
   std::uint32_t PixelAt(int x, int y) const;
 

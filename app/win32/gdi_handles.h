@@ -1,12 +1,10 @@
 // Small owners for the GDI and USER handles that the window program takes:
 // each gives its handle back when it goes out of scope, on the thread that
-// took it. Move-only; a holder that took nothing holds a null handle.
+// took it. Neither is copied; a holder that took nothing holds a null handle.
 #ifndef SHOW_VIEWER_APP_WIN32_GDI_HANDLES_H
 #define SHOW_VIEWER_APP_WIN32_GDI_HANDLES_H
 
 #include <windows.h>
-
-#include <utility>
 
 // A window's device context from GetDC, released with ReleaseDC.
 class WindowDc {
@@ -15,11 +13,8 @@ class WindowDc {
   ~WindowDc() {
     if (dc_) ReleaseDC(window_, dc_);
   }
-  WindowDc(WindowDc&& other) noexcept
-      : window_(other.window_), dc_(std::exchange(other.dc_, nullptr)) {}
   WindowDc(const WindowDc&) = delete;
   WindowDc& operator=(const WindowDc&) = delete;
-  WindowDc& operator=(WindowDc&&) = delete;
 
   HDC get() const { return dc_; }
   explicit operator bool() const { return dc_ != nullptr; }
@@ -38,7 +33,8 @@ class PaintDc {
   PaintDc& operator=(const PaintDc&) = delete;
 
   HDC get() const { return dc_; }
-  explicit operator bool() const { return dc_ != nullptr; }
+  // The part of the window that this paint must cover.
+  const RECT& Area() const { return paint_.rcPaint; }
 
  private:
   HWND window_;

@@ -152,7 +152,6 @@ std::u16string MainWindow::AccountText() const {
 }
 
 LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
-  HWND window = window_;
   switch (message) {
     case WM_SETFONT:
       font_ = reinterpret_cast<HFONT>(wParam);
@@ -201,14 +200,13 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       break;
     case WM_NCDESTROY:
-      SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-      window_ = promptLabel_ = accountEdit_ = showButton_ = nullptr;
+      promptLabel_ = accountEdit_ = showButton_ = nullptr;
       focusBeforeDeactivation_ = nullptr;
       break;
     default:
       break;
   }
-  return DefWindowProcW(window, message, wParam, lParam);
+  return DefWindowProcW(window_, message, wParam, lParam);
 }
 
 void MainWindow::OnCommand(WPARAM wParam) {

@@ -26,12 +26,9 @@ int RunMessageLoop() {
 
 void PassPendingMessages() {
   MSG msg{};
-  // Looked at before it is taken, so that a quit request stays in the queue.
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
-    if (msg.message == WM_QUIT) return;
-    if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) return;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {
-      // Posted from another thread between the two looks: put it back.
+      // The quit request is the main loop's: put it back and end the pass.
       PostQuitMessage(static_cast<int>(msg.wParam));
       return;
     }

@@ -37,10 +37,7 @@ bool PictureBox::RegisterWindowClass(HINSTANCE instance) {
 
 PictureBox::~PictureBox() {
   StopAnimation();
-  if (window_) {
-    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
-    DestroyWindow(window_);
-  }
+  if (window_) DestroyWindow(window_);
 }
 
 bool PictureBox::Create(HINSTANCE instance, HWND parent, const RECT& rect, int id) {
@@ -69,7 +66,6 @@ void PictureBox::SetPicture(const Bytes& bytes) {
 }
 
 LRESULT PictureBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
-  HWND window = window_;
   switch (message) {
     case WM_ERASEBKGND:
       return 1;  // WM_PAINT covers every pixel
@@ -86,20 +82,16 @@ LRESULT PictureBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       // and goes on at the next paint, on a canvas of the new size.
       StopAnimation();
       FitCanvas();
-      InvalidateRect(window, nullptr, FALSE);
+      InvalidateRect(window_, nullptr, FALSE);
       return 0;
     case WM_DESTROY:
       // The thread draws into this window: it ends before the window does.
       StopAnimation();
       break;
-    case WM_NCDESTROY:
-      SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-      window_ = nullptr;
-      break;
     default:
       break;
   }
-  return DefWindowProcW(window, message, wParam, lParam);
+  return DefWindowProcW(window_, message, wParam, lParam);
 }
 
 void PictureBox::Paint() {
@@ -113,7 +105,7 @@ void PictureBox::Paint() {
       background_ = face;
       if (!player_) ComposeHeldFrame();
     }
-    canvas_.Draw(dc.get());
+    canvas_.Draw(dc.get(), dc.Area());
   }
   if (picture_ && picture_->IsAnimated() && !player_) StartAnimation();
 }

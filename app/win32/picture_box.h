@@ -12,11 +12,12 @@
 //
 // The animation thread draws each frame itself, the part that changed only,
 // with GetDC / SetDIBitsToDevice / ReleaseDC on the box's window, so the
-// picture keeps moving while the event-loop thread is blocked in a download. It never sends a message to a
-// window or calls into a window procedure. WM_PAINT and the thread compose
-// and draw under one lock, so neither ever shows half of the other's frame.
-// Every other member runs on the thread that created the window. The object
-// must outlive its window; it may outlive it, and then shows nothing.
+// picture keeps moving while the event-loop thread is blocked in a download.
+// It never sends a message to a window or calls into a window procedure.
+// WM_PAINT and the thread compose and draw under one lock, so neither ever
+// shows half of the other's frame. Every other member runs on the thread that
+// created the window. The object must outlive its window; it may outlive it,
+// and then shows nothing.
 #ifndef SHOW_VIEWER_APP_WIN32_PICTURE_BOX_H
 #define SHOW_VIEWER_APP_WIN32_PICTURE_BOX_H
 

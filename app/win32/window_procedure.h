@@ -1,9 +1,10 @@
 // The window procedure of a window class whose every window belongs to one
 // C++ object: CreateWindowExW's last argument is that object. WM_NCCREATE
 // ties the window to it (GWLP_USERDATA, and the object's window_ member), and
-// from then on each message goes to the object's Handle member. Before that,
-// and once the object has let go of the window (GWLP_USERDATA back to 0), the
-// default procedure answers. The owner class names this template its friend.
+// from then on each message goes to the object's Handle member, WM_NCDESTROY
+// included, after which the tie is undone (GWLP_USERDATA back to 0, window_
+// null). Before the tie and after it, the default procedure answers. The
+// owner class names this template its friend.
 #ifndef SHOW_VIEWER_APP_WIN32_WINDOW_PROCEDURE_H
 #define SHOW_VIEWER_APP_WIN32_WINDOW_PROCEDURE_H
 
@@ -18,7 +19,12 @@ LRESULT CALLBACK OwnedWindowProcedure(HWND window, UINT message, WPARAM wParam, 
   }
   auto* owner = reinterpret_cast<Owner*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (!owner) return DefWindowProcW(window, message, wParam, lParam);
-  return owner->Handle(message, wParam, lParam);
+  const LRESULT result = owner->Handle(message, wParam, lParam);
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    owner->window_ = nullptr;
+  }
+  return result;
 }
 
 #endif
