@@ -19,6 +19,11 @@ ACCEPT = ("image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, application/x-sh
           "application/vnd.ms-excel, application/vnd.ms-powerpoint, application/msword, */*")
 STALLED_PICTURE = "10006"  # what the stalled answer carries: the animated sample
 STALL_HEAD = 100  # body bytes sent before the stall
+# Spots in the animated sample (STALLED_PICTURE): the shirt, and the first ball,
+# which frame 0 paints over with paper and frame 1 draws in red.
+SHIRT = (70, 130)
+BALL = (20, 48)
+GREEN, PAPER, RED = (40, 150, 60), (236, 233, 216), (220, 40, 40)
 
 _screenshot_env = None
 
@@ -179,6 +184,21 @@ def pixel(shot, x, y):
     i = (y * width + x) * 3
     return tuple(rgb[i:i + 3])
 
+
+
+def expect_animation_during_stall(server, ball_colour):
+    """Waits until the stalled lookup has reached `server`, then until the
+    first ball of the animated sample, read by `ball_colour()`, has shown both
+    paper and red: the animation went on while the download was stalled."""
+    if not server.stall.started.wait(20):
+        fail("the stalled lookup never reached the server")
+    seen = set()
+    end = time.monotonic() + 6
+    while time.monotonic() < end and not {PAPER, RED} <= seen:
+        seen.add(ball_colour())
+    if not {PAPER, RED} <= seen:
+        fail(f"the animation did not move during the stalled download; saw {sorted(seen)}")
+    say("the animation kept moving during a stalled download")
 
 def xdotool(env, *args):
     subprocess.run(["xdotool", *map(str, args)], env=env, check=True, timeout=20)

@@ -24,9 +24,9 @@ import subprocess
 import sys
 import time
 
-from e2e_support import (ACCEPT, USER_AGENT, PictureServer, expect_exit_zero, fail, is_mapped,
-                         pixel, save_screen_on_failure, say, screen_pixels, wait_for, window_shown,
-                         xdotool)
+from e2e_support import (ACCEPT, BALL, GREEN, SHIRT, USER_AGENT, PictureServer,
+                         expect_animation_during_stall, expect_exit_zero, fail, is_mapped, pixel,
+                         save_screen_on_failure, say, screen_pixels, wait_for, window_shown, xdotool)
 
 SCREEN = (1024, 768)  # the size the test's CMakeLists.txt gives the X server
 OUTER = (334, 298)
@@ -34,11 +34,6 @@ LEFT, TOP = (SCREEN[0] - OUTER[0]) // 2, (SCREEN[1] - OUTER[1]) // 2  # no windo
 EDIT = (LEFT + 56 + 60, TOP + 8 + 12)
 BUTTON = (LEFT + 200 + 48, TOP + 8 + 12)
 BOX = (LEFT + 72, TOP + 40)
-# Spots in the animated sample (samples/10006): the shirt, and the first ball,
-# which frame 0 paints over with paper and frame 1 draws in red.
-SHIRT = (70, 130)
-BALL = (20, 48)
-GREEN, PAPER, RED = (40, 150, 60), (236, 233, 216), (220, 40, 40)
 
 
 def box_pixel(env, spot):
@@ -103,16 +98,8 @@ def main():
         xdotool(env, "mousemove", *EDIT, "click", "--repeat", "3", "1")
         xdotool(env, "type", "--delay", "30", "stall")
         xdotool(env, "mousemove", *BUTTON, "click", "1")
-        if not server.stall.started.wait(20):
-            fail("the stalled lookup never reached the server")
-        seen = set()
-        end = time.monotonic() + 6
-        while time.monotonic() < end and not {PAPER, RED} <= seen:
-            seen.add(box_pixel(env, BALL))
+        expect_animation_during_stall(server, lambda: box_pixel(env, BALL))
         server.stall.finish()
-        if not {PAPER, RED} <= seen:
-            fail(f"the animation did not move during the stalled download; saw {sorted(seen)}")
-        say("animation kept moving during a stalled download")
 
         # 3. Esc ends the process with 0.
         time.sleep(0.5)

@@ -38,11 +38,11 @@ import shutil
 import struct
 import subprocess
 import sys
-import time
 
-from e2e_support import (ACCEPT, STALL_HEAD, USER_AGENT, PictureServer, expect_exit_zero, fail,
-                         is_mapped, pixel, save_screen_on_failure, say, screen_pixels, wait_for,
-                         wait_until, window_shown, xdotool)
+from e2e_support import (ACCEPT, BALL, GREEN, SHIRT, STALL_HEAD, USER_AGENT, PictureServer,
+                         expect_animation_during_stall, expect_exit_zero, fail, is_mapped, pixel,
+                         save_screen_on_failure, say, screen_pixels, wait_for, wait_until,
+                         window_shown, xdotool)
 
 SCREEN = (1024, 768)  # the size the test's CMake code gives the X server
 OUTER = (334, 298)
@@ -58,11 +58,6 @@ BUTTON = (CLIENT[0] + 200 + 48, CLIENT[1] + 8 + 12)
 IDLE = (CLIENT[0] + 304, CLIENT[1] + 150)  # on the client area, off every control
 BOX = (CLIENT[0] + 72, CLIENT[1] + 40)
 BOX_SEEN = (208, CLIENT[3] - 40)  # the window's bottom edge cuts the box off
-# Spots in the animated sample (samples/10006): the shirt, and the first ball,
-# which frame 0 paints over with paper and frame 1 draws in red.
-SHIRT = (70, 130)
-BALL = (20, 48)
-GREEN, PAPER, RED = (40, 150, 60), (236, 233, 216), (220, 40, 40)
 BLOCK = 512  # what one InternetReadFile of the download waits for under Wine
 # The still samples and ImageMagick's name for each format.
 STILLS = {"10001": "jpeg", "10002": "bmp", "10003": "ico", "10004": "cur", "10005": "gif",
@@ -352,15 +347,7 @@ def main():
         enter_account(env, "10006")
         wait_for(lambda: box_pixel(env, SHIRT) == GREEN, 20, "the animated picture")
         enter_account(env, "stall")
-        if not server.stall.started.wait(20):
-            fail("the stalled lookup never reached the server")
-        seen = set()
-        end = time.monotonic() + 6
-        while time.monotonic() < end and not {PAPER, RED} <= seen:
-            seen.add(box_pixel(env, BALL))
-        if not {PAPER, RED} <= seen:
-            fail(f"the animation did not move during the stalled download; saw {sorted(seen)}")
-        say("the animation kept moving during a stalled download")
+        expect_animation_during_stall(server, lambda: box_pixel(env, BALL))
 
         # 6. Esc during the download: the window closes at the download's next
         # event pass, which the next block of the body lets come; the process

@@ -11,16 +11,15 @@
 #  - the uninstaller named by that entry runs silently, after which the
 #    install folder, the Start-menu folder and the registry keys must be gone.
 #
-# Usage: install_under_wine.sh <cpack> <CPackConfig.cmake> <maker account>
+# Usage: install_under_wine.sh <cpack> <CPackConfig.cmake> <maker account> <wine64>
 # Needs an X server (ctest starts one with xvfb-run). Exit code 77 when Wine,
 # makensis, xdotool or a display is missing.
 set -euo pipefail
 cpack="$1"
 config="$2"
 account="$3"
-
-wine64=/usr/lib/wine/wine64
-wineserver=/usr/lib/wine/wineserver
+wine64="$4"  # the Wine that the build found; wineserver sits beside it
+wineserver="$(dirname "$wine64")/wineserver"
 skip() { echo "install test: skipped: $*"; exit 77; }
 [ -x "$wine64" ] && [ -x "$wineserver" ] || skip "Wine not found"
 command -v makensis >/dev/null || skip "makensis (Debian's nsis) not found"

@@ -3,7 +3,6 @@
 #include "loopback_server.h"
 
 #include <algorithm>
-#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>

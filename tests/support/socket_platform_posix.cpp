@@ -92,14 +92,14 @@ std::optional<Wait> PollOnce(Socket wake, Socket socket, Direction direction, in
   const short events = direction == Direction::Read ? POLLIN : POLLOUT;
   pollfd fds[2] = {{Fd(wake), POLLIN, 0}, {Fd(socket), events, 0}};
   const nfds_t count = socket == kNoSocket ? 1 : 2;
-  const int ready = ::poll(fds, count, timeoutMs < 0 ? -1 : timeoutMs);
+  const int ready = ::poll(fds, count, timeoutMs);
   if (ready < 0) {
     if (errno == EINTR) return std::nullopt;
     return Wait::Failed;
   }
   if (fds[0].revents != 0) return Wait::Woken;
   if (ready == 0) return Wait::TimedOut;
-  if (count == 2 && fds[1].revents != 0) return Wait::Ready;
+  if (fds[1].revents != 0) return Wait::Ready;
   return std::nullopt;
 }
 

@@ -4,6 +4,8 @@
 // Winsock has no per-call MSG_DONTWAIT.
 #include <winsock2.h>
 
+#include <utility>
+
 #include "socket_platform.h"
 
 namespace test_support {
@@ -128,14 +130,14 @@ std::optional<Wait> PollOnce(Socket wake, Socket socket, Direction direction, in
   const SHORT events = direction == Direction::Read ? POLLIN : POLLOUT;
   WSAPOLLFD fds[2] = {{Win(wake), POLLIN, 0}, {Win(socket), events, 0}};
   const ULONG count = socket == kNoSocket ? 1 : 2;
-  const int ready = ::WSAPoll(fds, count, timeoutMs < 0 ? -1 : timeoutMs);
+  const int ready = ::WSAPoll(fds, count, timeoutMs);
   if (ready == SOCKET_ERROR) {
     if (::WSAGetLastError() == WSAEINTR) return std::nullopt;
     return Wait::Failed;
   }
   if (fds[0].revents != 0) return Wait::Woken;
   if (ready == 0) return Wait::TimedOut;
-  if (count == 2 && fds[1].revents != 0) return Wait::Ready;
+  if (fds[1].revents != 0) return Wait::Ready;
   return std::nullopt;
 }
 
@@ -145,13 +147,11 @@ std::optional<Wait> PollOnce(Socket wake, Socket socket, Direction direction, in
 WakeUpChannel::WakeUpChannel() {
   const Socket listener = ListenLoopback(0);
   if (listener == kNoSocket) return;
-  SOCKET connector = NewTcpSocket();
-  const sockaddr_in address = LoopbackAddress(LocalPort(listener));
-  if (connector != INVALID_SOCKET &&
-      ::connect(connector, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+  Socket connector = ConnectLoopback(LocalPort(listener));
+  if (connector != kNoSocket) {
     sockaddr_in mine{};
     int length = sizeof mine;
-    ::getsockname(connector, reinterpret_cast<sockaddr*>(&mine), &length);
+    ::getsockname(Win(connector), reinterpret_cast<sockaddr*>(&mine), &length);
     for (;;) {
       sockaddr_in peer{};
       int peerLength = sizeof peer;
@@ -161,14 +161,13 @@ WakeUpChannel::WakeUpChannel() {
       if (SameAddress(peer, mine)) {
         ::SetHandleInformation(reinterpret_cast<HANDLE>(accepted), HANDLE_FLAG_INHERIT, 0);
         watch_ = Ours(accepted);
-        trigger_ = Ours(connector);
-        connector = INVALID_SOCKET;
+        trigger_ = std::exchange(connector, kNoSocket);
         break;
       }
       ::closesocket(accepted);
     }
   }
-  if (connector != INVALID_SOCKET) ::closesocket(connector);
+  if (connector != kNoSocket) CloseSocket(connector);
   CloseSocket(listener);
 }
 

@@ -2,6 +2,7 @@
 // -1; an allocation that cannot be met ends the process through that box,
 // naming the byte count; the nothrow and aligned allocation forms keep their
 // promises on Windows' C library.
+#include <gtest/gtest.h>
 #include <windows.h>
 // After windows.h, which it needs.
 #include <psapi.h>
@@ -13,7 +14,6 @@
 
 #include "app/win32/fatal_error_box.h"
 #include "common/fatal_error.h"
-#include "win32_test_support.h"
 
 namespace {
 

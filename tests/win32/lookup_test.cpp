@@ -8,7 +8,6 @@
 #include <string>
 
 #include "loopback_server.h"
-#include "picture/picture.h"
 #include "tests/web/platform_client.h"
 #include "win32_test_support.h"
 
@@ -47,8 +46,7 @@ TEST_F(LookupTest, TheTypedAccountGoesOnTheWireInGbkAsTypedAndTheAnswerShows) {
       {L"10002", "/10002/10/00/00.gif"},
       {L"", "//10/00/00.gif"},
       // Spaces stay in the address; the client may escape them on the wire.
-      {L" 10002 ",
-       kPlatformClient.escapesSpacesInPath ? "/%2010002%20/10/00/00.gif" : "/ 10002 /10/00/00.gif"},
+      {L" 10002 ", TargetOnWire("/ 10002 /10/00/00.gif")},
       {L"Qq7", "/Qq7/10/00/00.gif"},
       {L"\u4E2D\u6587", "/\xD6\xD0\xCE\xC4/10/00/00.gif"},  // GBK, unescaped
       {L"\u00E9\u4E2D", "/\xA8\xA6\xD6\xD0/10/00/00.gif"},  // e-acute is in GBK too
@@ -129,10 +127,8 @@ TEST_F(LookupTest, ASecondPressDuringADownloadFinishesFirstAndTheFirstPressWins)
 TEST(LookupSampleTest, TheTwoPicturesDifferAtTheSpot) {
   // What the test above tells the two pictures apart by.
   auto spot = [](const char* account) {
-    const std::string bytes = win32test::SampleBytes(account);
-    auto picture =
-        DecodePicture(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-    return picture ? picture->Frames()->Current().Row(kSpotY)[kSpotX] & 0xFFFFFF : 0xFFFFFFFFu;
+    const Image frame = win32test::FirstFrame(win32test::SampleBytes(account));
+    return frame.IsNull() ? 0xFFFFFFFFu : frame.Row(kSpotY)[kSpotX] & 0xFFFFFF;
   };
   EXPECT_EQ(spot("10002"), kBmpSpot);
   EXPECT_EQ(spot("10005"), kGifSpot);

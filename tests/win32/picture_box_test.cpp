@@ -110,25 +110,14 @@ TEST(BoxCanvasTest, DrawsOnlyTheAreaAskedFor) {
   canvas.Resize(6, 5);
   canvas.Compose(&frame, 0);
 
-  // A 32-bit top-down bitmap in memory as the device, all one marker colour.
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = 6;
-  info.bmiHeader.biHeight = -5;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
   const RECT areas[] = {{2, 1, 5, 3}, {0, 4, 6, 5}, {5, 0, 9, 9}, {3, 3, 3, 4}};
   for (const RECT& area : areas) {
-    void* bits = nullptr;
-    HDC dc = CreateCompatibleDC(nullptr);
-    ASSERT_NE(dc, nullptr);
-    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    ASSERT_NE(bitmap, nullptr);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    auto* pixels = static_cast<std::uint32_t*>(bits);
+    // A bitmap in memory as the device, all one marker colour.
+    win32test::DibCanvas device(6, 5);
+    ASSERT_TRUE(device.ok());
+    std::uint32_t* pixels = device.bits();
     std::fill(pixels, pixels + 30, 0x00123456u);
-    canvas.Draw(dc, area);
+    canvas.Draw(device.dc(), area);
     GdiFlush();
     for (int y = 0; y < 5; ++y) {
       for (int x = 0; x < 6; ++x) {
@@ -139,9 +128,6 @@ TEST(BoxCanvasTest, DrawsOnlyTheAreaAskedFor) {
             << " at " << x << "," << y;
       }
     }
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
   }
 }
 
@@ -178,9 +164,8 @@ std::string Icon32(int size, Colour bgra) {
   return file + image;
 }
 
-// What the box should show for `frame` (or nothing) over the button face.
-std::uint32_t Expected(const Image* frame, int x, int y) {
-  const std::uint32_t face = win32test::FaceColour();
+// What the box should show for `frame` (or nothing) over `face`.
+std::uint32_t Expected(const Image* frame, int x, int y, std::uint32_t face) {
   if (!frame || x >= frame->Width() || y >= frame->Height()) return face;
   return BlendOver(frame->Row(y)[x], face) & 0xFFFFFF;
 }
@@ -192,10 +177,11 @@ void ExpectBoxShows(HWND box, const Image* frame) {
   ASSERT_EQ(shot.width, 208);
   const RECT visible = win32test::VisibleClientRect(box);
   ASSERT_GT(visible.bottom, 0);
+  const std::uint32_t face = win32test::FaceColour();
   int mismatches = 0;
   for (int y = 0; y < visible.bottom; ++y) {
     for (int x = 0; x < visible.right; ++x) {
-      const std::uint32_t expected = Expected(frame, x, y);
+      const std::uint32_t expected = Expected(frame, x, y, face);
       if (shot.At(x, y) != expected && ++mismatches <= 3) {
         ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << shot.At(x, y)
                       << " instead of " << expected;
@@ -203,12 +189,6 @@ void ExpectBoxShows(HWND box, const Image* frame) {
     }
   }
   EXPECT_EQ(mismatches, 0);
-}
-
-// The first frame of a picture as the picture core decodes it.
-Image FirstFrame(const std::string& bytes) {
-  auto picture = DecodePicture(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-  return picture ? picture->Frames()->Current() : Image();
 }
 
 class PictureBoxTest : public WindowTest {
@@ -237,9 +217,10 @@ TEST_F(PictureBoxTest, StillPicturesShowOverTheButtonFaceWithTheirAlphaAndAreCut
       {"JPEG larger than the box", win32test::SampleBytes("10009")},
       {"PCX", win32test::SampleBytes("10007")},
   };
+  std::vector<Image> frames;
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    const Image frame = FirstFrame(row.bytes);
+    const Image& frame = frames.emplace_back(win32test::FirstFrame(row.bytes));
     ASSERT_FALSE(frame.IsNull());
     ShowNow(row.bytes);
     EXPECT_TRUE(box().HasPicture());
@@ -247,23 +228,29 @@ TEST_F(PictureBoxTest, StillPicturesShowOverTheButtonFaceWithTheirAlphaAndAreCut
     ExpectBoxShows(box().Handle(), &frame);
   }
   // Partly transparent pixels really were there to blend.
-  const Image icon = FirstFrame(translucent);
-  EXPECT_EQ(PixelAlpha(icon.Row(20)[5]), 130u);
+  EXPECT_EQ(PixelAlpha(frames[0].Row(20)[5]), 130u);
   // The large one fills the part of the box that shows and more.
-  EXPECT_GT(FirstFrame(rows[2].bytes).Width(), 208);
-  EXPECT_GT(FirstFrame(rows[2].bytes).Height(), 288);
+  EXPECT_GT(frames[2].Width(), 208);
+  EXPECT_GT(frames[2].Height(), 288);
 }
 
 TEST_F(PictureBoxTest, AnEmptyOrUnknownAnswerShowsTheBackgroundOnly) {
   const std::string answers[] = {"", "<html>not found</html>", "\x89PNG\r\n\x1a\n0000", "BM",
                                  "GIF89a"};
+  const std::string bitmap = win32test::SampleBytes("10002");
   for (const std::string& answer : answers) {
-    ShowNow(win32test::SampleBytes("10002"));
+    ShowNow(bitmap);
     ASSERT_TRUE(box().HasPicture());
     ShowNow(answer);
     EXPECT_FALSE(box().HasPicture()) << answer;
     ExpectBoxShows(box().Handle(), nullptr);
   }
+}
+
+// The file that `recipe` describes.
+std::string GifBytes(const GifRecipe& recipe) {
+  const ByteVector bytes = BuildGif(recipe).bytes;
+  return std::string(bytes.begin(), bytes.end());
 }
 
 // Two solid frames of a 20 x 20 GIF, red then green, 10 ms each.
@@ -278,8 +265,7 @@ std::string RedGreenGif() {
     image.delayCs = 1;
     recipe.images.push_back(image);
   }
-  const ByteVector bytes = BuildGif(recipe).bytes;
-  return std::string(bytes.begin(), bytes.end());
+  return GifBytes(recipe);
 }
 
 // Waits, without handling a single message, until the box's top-left pixel
@@ -321,15 +307,15 @@ std::string MovingDotGif() {
     image.delayCs = 2;
     recipe.images.push_back(image);
   }
-  const ByteVector bytes = BuildGif(recipe).bytes;
-  return std::string(bytes.begin(), bytes.end());
+  return GifBytes(recipe);
 }
 
 // Whether the box shows `frame` over the button face, every pixel of it.
 bool BoxShowsExactly(const Shot& shot, const Image& frame) {
+  const std::uint32_t face = win32test::FaceColour();
   for (int y = 0; y < shot.height && y < 40; ++y) {
     for (int x = 0; x < shot.width && x < 40; ++x) {
-      if (shot.At(x, y) != Expected(&frame, x, y)) return false;
+      if (shot.At(x, y) != Expected(&frame, x, y, face)) return false;
     }
   }
   return true;
@@ -362,7 +348,7 @@ TEST_F(PictureBoxTest, AnAnimationDrawingChangedAreasOnlyShowsWholeFrames) {
 TEST_F(PictureBoxTest, TheAnimationIsStoppedBeforeThePictureIsReplaced) {
   const std::string gif = RedGreenGif();
   const std::string still = win32test::SampleBytes("10002");
-  const Image stillFrame = FirstFrame(still);
+  const Image stillFrame = win32test::FirstFrame(still);
   for (int round = 0; round < 20; ++round) {
     ShowNow(gif);
     ASSERT_TRUE(box().IsAnimating());

@@ -7,6 +7,7 @@
 
 #include "app/win32/gdi_handles.h"
 #include "app/win32/message_loop.h"
+#include "picture/picture.h"
 
 namespace win32test {
 
@@ -19,39 +20,6 @@ std::function<void()>* tickerTick = nullptr;  // the running Ticker's, one at a 
 void CALLBACK TickerProc(HWND, UINT, UINT_PTR, DWORD) {
   if (tickerTick) (*tickerTick)();
 }
-
-// A memory device context with a 32-bit top-down DIB section selected into it.
-class DibCanvas {
- public:
-  DibCanvas(int width, int height) : dc_(CreateCompatibleDC(nullptr)) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
-    if (dc_ && bitmap_) previous_ = SelectObject(dc_, bitmap_);
-  }
-  ~DibCanvas() {
-    if (previous_) SelectObject(dc_, previous_);
-    if (bitmap_) DeleteObject(bitmap_);
-    if (dc_) DeleteDC(dc_);
-  }
-  DibCanvas(const DibCanvas&) = delete;
-  DibCanvas& operator=(const DibCanvas&) = delete;
-
-  HDC dc() const { return dc_; }
-  const std::uint32_t* bits() const { return static_cast<const std::uint32_t*>(bits_); }
-  bool ok() const { return previous_ != nullptr && bits_ != nullptr; }
-
- private:
-  HDC dc_;
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ previous_ = nullptr;
-  void* bits_ = nullptr;
-};
 
 LPARAM KeyLParam(UINT key, bool up) {
   const UINT scan = MapVirtualKeyW(key, MAPVK_VK_TO_VSC);
@@ -68,6 +36,11 @@ std::string SampleBytes(const char* account) {
   std::ostringstream bytes;
   bytes << file.rdbuf();
   return bytes.str();
+}
+
+Image FirstFrame(const std::string& bytes) {
+  auto picture = DecodePicture(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  return picture ? picture->Frames()->Current() : Image();
 }
 
 Bytes AsBytes(const std::string& bytes) { return Bytes(bytes.data(), bytes.size()); }

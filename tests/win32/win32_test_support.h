@@ -17,11 +17,15 @@
 
 #include "app/win32/main_window.h"
 #include "common/text.h"
+#include "picture/image.h"
 
 namespace win32test {
 
 // The bytes of samples/<account>/10/00/00.gif; empty when missing.
 std::string SampleBytes(const char* account);
+// The first frame of a picture as the picture core decodes it; a null image
+// when the bytes are no picture.
+Image FirstFrame(const std::string& bytes);
 Bytes AsBytes(const std::string& bytes);
 
 // Runs the program's message loop until a quit request, or else until
@@ -53,6 +57,39 @@ void PressKey(UINT key, unsigned modifiers = kNone);
 // Posts the characters as typed (WM_CHAR, one per UTF-16 unit) to `window`
 // and runs one event pass.
 void TypeText(HWND window, const std::wstring& text);
+
+// A memory device context with a 32-bit top-down DIB section selected into it.
+class DibCanvas {
+ public:
+  DibCanvas(int width, int height) : dc_(CreateCompatibleDC(nullptr)) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
+    if (dc_ && bitmap_) previous_ = SelectObject(dc_, bitmap_);
+  }
+  ~DibCanvas() {
+    if (previous_) SelectObject(dc_, previous_);
+    if (bitmap_) DeleteObject(bitmap_);
+    if (dc_) DeleteDC(dc_);
+  }
+  DibCanvas(const DibCanvas&) = delete;
+  DibCanvas& operator=(const DibCanvas&) = delete;
+
+  HDC dc() const { return dc_; }
+  std::uint32_t* bits() const { return static_cast<std::uint32_t*>(bits_); }
+  bool ok() const { return previous_ != nullptr && bits_ != nullptr; }
+
+ private:
+  HDC dc_;
+  HBITMAP bitmap_ = nullptr;
+  HGDIOBJ previous_ = nullptr;
+  void* bits_ = nullptr;
+};
 
 // A window's client area as it is on the screen: 0xRRGGBB per pixel, rows
 // top to bottom.
