@@ -1,13 +1,13 @@
 # libjpeg-turbo and giflib for the Windows build, built statically for the
 # target from Debian's own source packages (pinned in debian-sources.cmake,
 # fetched into the source cache by scripts/fetch-sources). Defines JPEG::JPEG
-# and GIF::GIF, and sets the find modules' result variables to them, so that
-# find_package(JPEG) and find_package(GIF) take these libraries instead of
-# searching and picture/ links them as it links the system's on Linux.
+# and GIF::GIF, the targets that find_package(JPEG) and find_package(GIF) give
+# on Linux; picture/ looks for those only when no such target exists.
 #
-# When the project is configured, each tarball's SHA-256 is checked against
-# its pin, and the package is unpacked into the build folder with Debian's
-# patches applied; a later configure with the same pins leaves it as it is.
+# When the project is configured, the SHA-256 of each package's .dsc and
+# tarballs is checked against its pin, and dpkg-source unpacks the package
+# into the build folder with Debian's patches applied; a later configure with
+# the same pins leaves it as it is.
 # giflib's library sources then build as a target of this project.
 # libjpeg-turbo builds with its own CMake project (ExternalProject) when the
 # project is built, so that configuring stays quick and the compile runs with
@@ -32,9 +32,11 @@ set(SHOW_VIEWER_SOURCE_CACHE "${_show_viewer_source_cache}" CACHE PATH
 # Where each unpacked package and its build live.
 set(SHOW_VIEWER_THIRD_PARTY_DIR "${PROJECT_BINARY_DIR}/third-party")
 
-find_program(SHOW_VIEWER_PATCH patch)
-if(NOT SHOW_VIEWER_PATCH)
-  message(FATAL_ERROR "The Windows build needs 'patch' (Debian package patch) for Debian's patches")
+# Unpacks a source package with Debian's patches applied (dpkg-dev, which
+# build-essential brings).
+find_program(SHOW_VIEWER_DPKG_SOURCE dpkg-source)
+if(NOT SHOW_VIEWER_DPKG_SOURCE)
+  message(FATAL_ERROR "The Windows build needs 'dpkg-source' (Debian package dpkg-dev)")
 endif()
 
 # Stops the configure unless `file` from the source cache is there with the
@@ -58,42 +60,6 @@ function(show_viewer_check_debian_file file sum)
   set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${path}")
 endfunction()
 
-# Applies debian/patches/series in `source_dir` in order, as dpkg-source does:
-# a line is a patch name, optionally followed by patch's -pN option (-p1 when
-# there is none); '#' starts a comment.
-function(show_viewer_apply_debian_patches source_dir)
-  set(series "${source_dir}/debian/patches/series")
-  if(NOT EXISTS "${series}")
-    return()
-  endif()
-  file(STRINGS "${series}" lines)
-  foreach(line IN LISTS lines)
-    string(REGEX REPLACE "(^|[ \t])#.*$" "" line "${line}")
-    string(STRIP "${line}" line)
-    if(line STREQUAL "")
-      continue()
-    endif()
-    separate_arguments(words UNIX_COMMAND "${line}")
-    list(POP_FRONT words name)
-    set(strip "-p1")
-    foreach(word IN LISTS words)
-      if(word MATCHES "^-p[0-9]+$")
-        set(strip "${word}")
-      endif()
-    endforeach()
-    execute_process(
-      COMMAND "${SHOW_VIEWER_PATCH}" ${strip} --forward --batch --silent --no-backup-if-mismatch
-              -i "${source_dir}/debian/patches/${name}"
-      WORKING_DIRECTORY "${source_dir}"
-      RESULT_VARIABLE result
-      OUTPUT_VARIABLE output
-      ERROR_VARIABLE output)
-    if(NOT result EQUAL 0)
-      message(FATAL_ERROR "Debian's patch ${name} does not apply in ${source_dir}:\n${output}")
-    endif()
-  endforeach()
-endfunction()
-
 # Checks and unpacks the Debian source package `package` into
 # <third-party>/<package>/source, with Debian's patches applied, and sets
 # `out_dir` to that folder. The folder is made afresh (and everything built
@@ -102,7 +68,7 @@ endfunction()
 function(show_viewer_unpack_debian_source package out_dir)
   string(TOUPPER "${package}" prefix)
   string(MAKE_C_IDENTIFIER "DEBIAN_${prefix}" prefix)
-  foreach(kind ORIG DEBIAN)
+  foreach(kind DSC ORIG DEBIAN)
     if(NOT ${prefix}_${kind} OR NOT ${prefix}_${kind}_SHA256)
       message(FATAL_ERROR "cmake/debian-sources.cmake pins no ${prefix}_${kind} for ${package}")
     endif()
@@ -112,7 +78,8 @@ function(show_viewer_unpack_debian_source package out_dir)
   set(top "${SHOW_VIEWER_THIRD_PARTY_DIR}/${package}")
   set(source "${top}/source")
   set(stamp "${top}/unpacked.stamp")
-  set(wanted "${${prefix}_VERSION} ${${prefix}_ORIG_SHA256} ${${prefix}_DEBIAN_SHA256}")
+  set(wanted "${${prefix}_VERSION} ${${prefix}_DSC_SHA256} ${${prefix}_ORIG_SHA256}")
+  string(APPEND wanted " ${${prefix}_DEBIAN_SHA256}")
   if(EXISTS "${stamp}" AND IS_DIRECTORY "${source}")
     file(READ "${stamp}" unpacked)
     if(unpacked STREQUAL wanted)
@@ -123,20 +90,19 @@ function(show_viewer_unpack_debian_source package out_dir)
 
   message(STATUS "Unpacking Debian's ${package} ${${prefix}_VERSION} with its patches")
   file(REMOVE_RECURSE "${top}")
-  set(staging "${top}/staging")
-  file(ARCHIVE_EXTRACT INPUT "${SHOW_VIEWER_SOURCE_CACHE}/${${prefix}_ORIG}"
-       DESTINATION "${staging}")
-  # An .orig tarball holds one folder, named after the upstream version.
-  file(GLOB entries LIST_DIRECTORIES true "${staging}/*")
-  list(LENGTH entries count)
-  if(NOT count EQUAL 1 OR NOT IS_DIRECTORY "${entries}")
-    message(FATAL_ERROR "${${prefix}_ORIG} does not hold exactly one folder")
+  file(MAKE_DIRECTORY "${top}")
+  # The files' hashes were checked above against the pins (the .dsc lists the
+  # other two with theirs); the signature is apt's to check when it fetches.
+  execute_process(
+    COMMAND "${SHOW_VIEWER_DPKG_SOURCE}" --no-check -x
+            "${SHOW_VIEWER_SOURCE_CACHE}/${${prefix}_DSC}" "${source}"
+    WORKING_DIRECTORY "${top}"
+    RESULT_VARIABLE result
+    OUTPUT_VARIABLE output
+    ERROR_VARIABLE output)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "dpkg-source could not unpack ${${prefix}_DSC}:\n${output}")
   endif()
-  file(RENAME "${entries}" "${source}")
-  file(REMOVE_RECURSE "${staging}")
-  file(ARCHIVE_EXTRACT INPUT "${SHOW_VIEWER_SOURCE_CACHE}/${${prefix}_DEBIAN}"
-       DESTINATION "${source}")
-  show_viewer_apply_debian_patches("${source}")
   file(WRITE "${stamp}" "${wanted}")
   set(${out_dir} "${source}" PARENT_SCOPE)
 endfunction()
@@ -219,15 +185,4 @@ set_target_properties(JPEG::JPEG PROPERTIES
   IMPORTED_LINK_INTERFACE_LANGUAGES C
   INTERFACE_INCLUDE_DIRECTORIES "${_show_viewer_jpeg_output}/include")
 add_dependencies(JPEG::JPEG show_viewer_libjpeg_turbo)
-
-# What find_package(JPEG) and find_package(GIF) report. The libraries are the
-# targets themselves, so that a user of JPEG_LIBRARIES or GIF_LIBRARIES also
-# waits for them to be built.
-set(JPEG_INCLUDE_DIR "${_show_viewer_jpeg_output}/include" CACHE PATH
-    "libjpeg-turbo's headers (built from Debian's source package)" FORCE)
-set(JPEG_LIBRARY JPEG::JPEG CACHE STRING "libjpeg-turbo (built from Debian's source package)" FORCE)
-set(GIF_INCLUDE_DIR "${_show_viewer_giflib_include}" CACHE PATH
-    "giflib's header (built from Debian's source package)" FORCE)
-set(GIF_LIBRARY GIF::GIF CACHE STRING "giflib (built from Debian's source package)" FORCE)
-mark_as_advanced(SHOW_VIEWER_PATCH SHOW_VIEWER_NASM JPEG_INCLUDE_DIR JPEG_LIBRARY GIF_INCLUDE_DIR
-                 GIF_LIBRARY)
+mark_as_advanced(SHOW_VIEWER_DPKG_SOURCE SHOW_VIEWER_NASM)
