@@ -4,14 +4,15 @@
 #include <utility>
 
 GifCursor::GifCursor(std::shared_ptr<const GifStream> stream, std::int64_t keptFrameBytes)
-    : stream_(std::move(stream)), canvas_(Image::Allocate(stream_->width, stream_->height)) {
+    : stream_(std::move(stream)),
+      canvas_(ImageBuffer::Allocate(stream_->width, stream_->height)) {
   const auto count = static_cast<std::int64_t>(stream_->frames.size());
   const std::int64_t frameBytes = std::int64_t{stream_->width} * stream_->height * 4;
   if (count > 1 && frameBytes > 0 && frameBytes <= keptFrameBytes / count) {
     kept_.resize(stream_->frames.size());
   }
   Draw(0);
-  if (!kept_.empty()) kept_[0] = canvas_;
+  Shown();
 }
 
 int GifCursor::DelayMs() const { return stream_->frames[index_].delayMs; }
@@ -25,21 +26,38 @@ void GifCursor::Advance() {
   // needed.
   if (!kept_.empty() && !kept_[next].IsNull()) {
     index_ = next;
-    canvas_ = kept_[next];
+    shown_ = kept_[next].View();
     return;
   }
   if (next == 0) {
-    canvas_ = Image::Allocate(stream_->width, stream_->height);  // a clear canvas
+    canvas_ = ImageBuffer::Allocate(stream_->width, stream_->height);  // a clear canvas
     saved_ = Image();
   } else {
-    // Whoever holds the frame shown now (a painter, the kept frames) keeps it
-    // as it is: the next frame is composed on a copy of it.
-    if (canvas_.IsShared()) canvas_ = canvas_.Copy();
     Dispose(index_);
   }
   index_ = next;
   Draw(index_);
-  if (!kept_.empty()) kept_[index_] = canvas_;
+  Shown();
+}
+
+void GifCursor::Shown() {
+  if (kept_.empty()) {
+    shown_ = canvas_.View();
+    return;
+  }
+  kept_[index_] = canvas_.View().Copy();
+  if (kept_[index_].IsNull()) {  // no memory for the copy: this frame is composed again next time
+    shown_ = canvas_.View();
+    return;
+  }
+  shown_ = kept_[index_].View();
+  // After the last image every frame is kept, and the canvas is never
+  // composed on again.
+  if (index_ + 1 == kept_.size() &&
+      std::none_of(kept_.begin(), kept_.end(), [](const Image& frame) { return frame.IsNull(); })) {
+    canvas_ = ImageBuffer();
+    saved_ = Image();
+  }
 }
 
 GifCursor::Area GifCursor::AreaOf(const GifFrame& frame) const {
@@ -56,7 +74,7 @@ void GifCursor::Draw(std::size_t index) {
   const Area area = AreaOf(frame);
   if (area.IsEmpty()) return;
   if (frame.disposal == GifDisposal::Restore) {
-    saved_ = canvas_.CopyArea(area.left, area.top, area.width, area.height);
+    saved_ = canvas_.View().CopyArea(area.left, area.top, area.width, area.height);
     savedArea_ = area;
   }
   const int firstX = area.left - frame.left;

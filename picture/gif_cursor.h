@@ -12,9 +12,8 @@
 // the image, or keeps it. After the last image the cursor starts again from a
 // clear canvas. A GIF of one image never changes.
 //
-// The cursor writes a canvas only while it holds the only handle to it: when
-// a painter or a kept frame still holds the frame shown now, the next frame is
-// composed on a copy, so every frame handed out stays as it was.
+// The canvas is the cursor's own buffer; Current() lends it (or a kept frame)
+// until the next Advance, which then writes it again.
 #ifndef SHOW_VIEWER_PICTURE_GIF_CURSOR_H
 #define SHOW_VIEWER_PICTURE_GIF_CURSOR_H
 
@@ -33,7 +32,7 @@ class GifCursor final : public FrameCursor {
   explicit GifCursor(std::shared_ptr<const GifStream> stream,
                      std::int64_t keptFrameBytes = kMaxGifKeptFrameBytes);
 
-  const Image& Current() const override { return canvas_; }
+  ImageView Current() const override { return shown_; }
   int DelayMs() const override;
   void Advance() override;
 
@@ -48,15 +47,18 @@ class GifCursor final : public FrameCursor {
   Area AreaOf(const GifFrame& frame) const;
   void Draw(std::size_t index);
   void Dispose(std::size_t index);
+  // Points shown_ at the frame just composed, keeping a copy when frames are kept.
+  void Shown();
 
   std::shared_ptr<const GifStream> stream_;
   std::size_t index_ = 0;
-  Image canvas_;  // the frame shown now
-  Image saved_;   // the area under the current image, for GifDisposal::Restore
+  ImageBuffer canvas_;  // where frames are composed; let go once every frame is kept
+  Image saved_;         // the area under the current image, for GifDisposal::Restore
   Area savedArea_;
-  // One per image when the frames are kept: each is a handle to the canvas
-  // it was composed on, which is never written again.
+  // One per image when the frames are kept: a copy of each as it was first
+  // composed.
   std::vector<Image> kept_;
+  ImageView shown_;  // the canvas, or a kept frame
 };
 
 #endif

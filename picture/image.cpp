@@ -20,48 +20,54 @@ std::shared_ptr<void> AllocatePixels(int width, int height, bool zeroed) {
   return std::shared_ptr<void>(pixels, std::free);
 }
 
+ImageBuffer AllocateBuffer(int width, int height, bool zeroed) {
+  std::shared_ptr<void> block = AllocatePixels(width, height, zeroed);
+  auto* pixels = static_cast<std::uint32_t*>(block.get());
+  return ImageBuffer::Adopt(std::move(block), pixels, width, height, std::ptrdiff_t{width} * 4);
+}
+
 }  // namespace
 
-Image Image::Allocate(int width, int height) {
-  std::shared_ptr<void> block = AllocatePixels(width, height, /*zeroed=*/true);
-  auto* pixels = static_cast<std::uint32_t*>(block.get());
-  return Adopt(std::move(block), pixels, width, height, std::ptrdiff_t{width} * 4);
+ImageView::ImageView(const std::uint32_t* pixels, int width, int height, std::ptrdiff_t stride) {
+  if (pixels == nullptr || width <= 0 || height <= 0 || stride < std::ptrdiff_t{width} * 4) return;
+  pixels_ = pixels;
+  width_ = width;
+  height_ = height;
+  stride_ = stride;
 }
 
-Image Image::Adopt(std::shared_ptr<void> owner, std::uint32_t* pixels, int width, int height,
-                   std::ptrdiff_t stride) {
-  const std::ptrdiff_t rowBytes = std::ptrdiff_t{width} * 4;
-  if (pixels == nullptr || width <= 0 || height <= 0 || stride < rowBytes) return {};
-  Image image;
-  image.owner_ = std::move(owner);
-  image.pixels_ = pixels;
-  image.width_ = width;
-  image.height_ = height;
-  image.stride_ = stride;
-  return image;
-}
-
-Image Image::CopyArea(int x, int y, int width, int height) const {
+Image ImageView::CopyArea(int x, int y, int width, int height) const {
   if (IsNull() || x < 0 || y < 0 || width > width_ - x || height > height_ - y) return {};
   // Every pixel is written below: no need to clear the memory first.
-  std::shared_ptr<void> block = AllocatePixels(width, height, /*zeroed=*/false);
-  auto* pixels = static_cast<std::uint32_t*>(block.get());
-  Image copy = Adopt(std::move(block), pixels, width, height, std::ptrdiff_t{width} * 4);
+  ImageBuffer copy = ImageBuffer::AllocateUncleared(width, height);
   if (copy.IsNull()) return {};
   const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
   for (int row = 0; row < height; ++row)
     std::memcpy(copy.MutableRow(row), Row(y + row) + x, rowBytes);
-  return copy;
+  return std::move(copy).Share();
 }
 
-bool Image::IsShared() const {
-  if (!owner_) return false;
-  // The count is read through a handle of its own, let go again before this
-  // returns. Letting a handle go is an acquire-release step on the count (the
-  // last one must see everything the others did before the pixels are freed),
-  // and it reads the count as every handle let go before it left it: so what
-  // other threads did before they let theirs go happens before anything the
-  // caller does next. A bare use_count() is a relaxed read and orders nothing.
-  const std::shared_ptr<void> probe = owner_;
-  return probe.use_count() > 2;
+Image ImageView::Copy() const { return CopyArea(0, 0, width_, height_); }
+
+ImageBuffer ImageBuffer::Allocate(int width, int height) {
+  return AllocateBuffer(width, height, /*zeroed=*/true);
+}
+
+ImageBuffer ImageBuffer::AllocateUncleared(int width, int height) {
+  return AllocateBuffer(width, height, /*zeroed=*/false);
+}
+
+ImageBuffer ImageBuffer::Adopt(std::shared_ptr<void> owner, std::uint32_t* pixels, int width,
+                               int height, std::ptrdiff_t stride) {
+  ImageBuffer buffer;
+  buffer.view_ = ImageView(pixels, width, height, stride);
+  if (!buffer.view_.IsNull()) buffer.owner_ = std::move(owner);
+  return buffer;
+}
+
+Image ImageBuffer::Share() && {
+  Image image;
+  image.owner_ = std::move(owner_);
+  image.view_ = std::exchange(view_, ImageView());
+  return image;
 }

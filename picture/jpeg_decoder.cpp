@@ -29,7 +29,7 @@ struct JpegJob {
   jpeg_progress_mgr progress{};
   std::jmp_buf jump{};
   bool allRowsRead = false;
-  Image image;
+  ImageBuffer image;
   std::vector<JSAMPLE> cmykRow;
 };
 
@@ -58,18 +58,18 @@ void OnProgress(j_common_ptr cinfo) {
 // pages are mapped in one call rather than faulted in one at a time as the
 // rows arrive; that takes about a tenth off a 12-megapixel decode.
 #ifdef __linux__
-Image AllocateImage(int width, int height) {
+ImageBuffer AllocateImage(int width, int height) {
   const std::ptrdiff_t stride = std::ptrdiff_t{width} * 4;
   const std::size_t length = std::size_t(stride) * std::size_t(height);
   void* pixels = mmap(nullptr, length, PROT_READ | PROT_WRITE,
                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
   if (pixels == MAP_FAILED) return {};
   std::shared_ptr<void> owner(pixels, [length](void* mapped) { munmap(mapped, length); });
-  return Image::Adopt(std::move(owner), static_cast<std::uint32_t*>(pixels), width, height,
+  return ImageBuffer::Adopt(std::move(owner), static_cast<std::uint32_t*>(pixels), width, height,
                       stride);
 }
 #else
-Image AllocateImage(int width, int height) { return Image::Allocate(width, height); }
+ImageBuffer AllocateImage(int width, int height) { return ImageBuffer::Allocate(width, height); }
 #endif
 
 // The byte order of a native 0xAARRGGBB pixel in memory.
@@ -120,7 +120,7 @@ bool Run(JpegJob* job, const unsigned char* data, std::size_t size) {
   if (job->image.IsNull()) return false;
   if (cmyk) job->cmykRow.resize(std::size_t{width} * 4);
 
-  const Image& image = job->image;
+  ImageBuffer& image = job->image;
   const bool inverted = cinfo->saw_Adobe_marker;
   JSAMPROW rows[16];
   const int batch = std::clamp(cinfo->rec_outbuf_height, 1, 16);
@@ -156,5 +156,5 @@ Image DecodeJpeg(const unsigned char* data, std::size_t size) {
   const bool ok = Run(job.get(), data, size);
   jpeg_destroy_decompress(&job->cinfo);
   if (!ok) return {};
-  return std::move(job->image);
+  return std::move(job->image).Share();
 }

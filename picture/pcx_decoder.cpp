@@ -86,7 +86,7 @@ Image DecodePcx(const unsigned char* data, std::size_t size) {
   const std::int64_t needed = std::int64_t(lineLength) * height;
   if (std::int64_t(end - kHeaderSize) * 63 / 2 < needed) return {};
 
-  Image image = Image::Allocate(int(width), int(height));
+  ImageBuffer image = ImageBuffer::AllocateUncleared(int(width), int(height));
   if (image.IsNull()) return {};
   std::vector<unsigned char> line(lineLength);
   RleReader reader(data, end, kHeaderSize);
@@ -106,5 +106,5 @@ Image DecodePcx(const unsigned char* data, std::size_t size) {
       for (int x = 0; x < w; ++x) out[x] = (in[x >> 3] >> (7 - (x & 7))) & 1 ? kWhite : kBlack;
     }
   }
-  return image;
+  return std::move(image).Share();
 }

@@ -11,6 +11,8 @@
 // FrameCursor is independent: it is used by one thread at a time and shares
 // no mutable state with the Picture or with other cursors, so the animation
 // thread owns its cursor while the event-loop thread paints from another.
+// What a cursor shows is borrowed from it (an ImageView): whoever needs a
+// frame for longer copies it.
 // An animated GIF is composed frame by frame as the cursor moves on. A short,
 // small one keeps its composed frames after the first pass (kMaxGifKeptFrameBytes
 // in all); any other stays at the encoded bytes plus a few canvases, whatever
@@ -35,9 +37,8 @@ class FrameCursor {
   virtual ~FrameCursor() = default;
   // The frame shown now, composed over everything before it, as the whole
   // picture (a GIF's logical screen); pixels no image has covered yet are
-  // fully transparent. A copy of it stays as it is while the cursor moves on:
-  // the cursor never writes pixels that a copy still holds.
-  virtual const Image& Current() const = 0;
+  // fully transparent. The view stays good until the cursor moves on or goes.
+  virtual ImageView Current() const = 0;
   // How long Current() stays, in milliseconds (a GIF delay of 0 gives 50).
   virtual int DelayMs() const = 0;
   // Moves on to the next frame; after the last one, back to the first.

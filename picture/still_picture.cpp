@@ -7,7 +7,7 @@ namespace {
 class StillCursor final : public FrameCursor {
  public:
   explicit StillCursor(const Image& image) : image_(image) {}
-  const Image& Current() const override { return image_; }
+  ImageView Current() const override { return image_; }
   int DelayMs() const override { return 0; }
   void Advance() override {}
 

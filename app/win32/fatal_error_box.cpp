@@ -3,9 +3,9 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <atomic>
 #include <iterator>
 
+#include "app/core/form.h"
 #include "common/fatal_error.h"
 
 namespace {
@@ -25,18 +25,17 @@ void Utf16FromUtf8(std::string_view text, wchar_t* out, std::size_t capacity) {
 }  // namespace
 
 void ShowFatalErrorBox(std::string_view message) {
-  static std::atomic<bool> showing{false};
-  if (!showing.exchange(true)) {
-    static wchar_t text[1024];
-    Utf16FromUtf8(message, text, std::size(text));
-    // A quit request waiting in this thread's queue would close the box as
-    // soon as it shows; the process ends after the box anyway.
-    MSG quit;
-    PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
-    MessageBoxW(nullptr, text, L"Show Viewer",
-                MB_OK | MB_ICONERROR | MB_TASKMODAL | MB_SETFOREGROUND);
-  }
+  // FatalError takes its handler away before it calls it, so a second fatal
+  // error while the box is up (one that building the box runs into) ends the
+  // process without coming back here.
+  static wchar_t text[1024];
+  static wchar_t title[64];
+  Utf16FromUtf8(message, text, std::size(text));
+  Utf16FromUtf8(kFatalErrorTitle, title, std::size(title));
+  // A quit request waiting in this thread's queue would close the box as
+  // soon as it shows; the process ends after the box anyway.
+  MSG quit;
+  PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+  MessageBoxW(nullptr, text, title, MB_OK | MB_ICONERROR | MB_TASKMODAL | MB_SETFOREGROUND);
   ExitProcess(static_cast<UINT>(-1));
 }
-
-void InstallFatalErrorBox() { SetFatalErrorHandler(&ShowFatalErrorBox); }

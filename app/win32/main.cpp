@@ -3,6 +3,8 @@
 // environment, no files: everything is compiled in, the picture host included.
 #include <windows.h>
 
+#include "app/core/form.h"
+#include "app/core/window_hooks.h"
 #include "app/win32/fatal_error_box.h"
 #include "app/win32/main_window.h"
 #include "app/win32/message_loop.h"
@@ -15,14 +17,13 @@
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*commandLine*/,
                     int /*show*/) {
-  InstallFatalErrorBox();
-  InstallEventPass();
+  InstallWindowHooks(&ShowFatalErrorBox, &PassPendingMessages);
 
   if (!MainWindow::RegisterWindowClass(instance)) {
-    FatalError("Loading the window description failed.");
+    FatalError(kWindowDescriptionFailed);
   }
   MainWindow window{Text(PICTURE_HOST)};
-  if (!window.Create(instance)) FatalError("Loading the start window failed.");
+  if (!window.Create(instance)) FatalError(kStartWindowFailed);
   window.Show();
   const int code = RunMessageLoop();
 

@@ -4,14 +4,11 @@
 
 #include <utility>
 
+#include "app/core/form.h"
+#include "app/win32/gdi_canvas.h"
 #include "app/win32/resource_ids.h"
-#include "app/win32/show_lookup.h"
-#include "app/win32/window_layout.h"
 #include "app/win32/window_procedure.h"
-
-#ifndef MAKER_ACCOUNT
-#error "MAKER_ACCOUNT must be defined by the build"
-#endif
+#include "common/gbk.h"
 
 namespace {
 
@@ -30,11 +27,23 @@ constexpr UINT kRunLookupMessage = WM_APP + 1;
 
 ATOM mainWindowClass = 0;  // event-loop thread only
 
+// The form's texts are UTF-8; the W functions take UTF-16.
+std::wstring Wide(std::string_view utf8) {
+  if (utf8.empty()) return {};
+  const int length =
+      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(length > 0 ? length : 0), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
+  return wide;
+}
+
 HWND CreateControl(HINSTANCE instance, HWND parent, DWORD exStyle, const wchar_t* className,
-                   const wchar_t* text, DWORD style, const RECT& rect, int id) {
-  return CreateWindowExW(exStyle, className, text, WS_CHILD | WS_VISIBLE | style, rect.left,
-                         rect.top, rect.right - rect.left, rect.bottom - rect.top, parent,
-                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+                   const FormControl& form, DWORD style, int id) {
+  const RECT rect = ToRECT(form.rect);
+  return CreateWindowExW(exStyle, className, Wide(form.text).c_str(), WS_CHILD | WS_VISIBLE | style,
+                         rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                         parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance,
+                         nullptr);
 }
 
 // ShowButton keeps the plain push-button style. IsDialogMessage makes a push
@@ -57,8 +66,6 @@ MainWindow::MainWindow(Text pictureHost) : pictureHost_(std::move(pictureHost)) 
 MainWindow::~MainWindow() {
   if (window_) DestroyWindow(window_);
 }
-
-std::wstring MainWindow::Caption() { return L"Vistrel Ombrun制作 " MAKER_ACCOUNT; }
 
 bool MainWindow::IsMainWindow(HWND window) {
   return mainWindowClass != 0 && window &&
@@ -93,12 +100,13 @@ bool MainWindow::Create(HINSTANCE instance) {
   // A fixed frame with caption bar, system menu and close box; no owner, so
   // the window has a taskbar button of its own. WS_CLIPCHILDREN keeps the
   // window's own painting off its controls.
-  const POINT at =
-      CentredOuterPosition(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
-  const std::wstring caption = Caption();
+  const Point at = CentredOuterPosition(
+      Rect{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)},
+      kMainWindowOuterSize);
+  const std::wstring caption = Wide(Caption());
   // WM_NCCREATE ties the window to this object (window_ included).
   if (!CreateWindowExW(0, kClassName, caption.c_str(), WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN,
-                       at.x, at.y, kMainWindowOuterSize.cx, kMainWindowOuterSize.cy, nullptr,
+                       at.x, at.y, kMainWindowOuterSize.width, kMainWindowOuterSize.height, nullptr,
                        nullptr, instance, this)) {
     return false;
   }
@@ -112,24 +120,21 @@ bool MainWindow::Create(HINSTANCE instance) {
 
 bool MainWindow::CreateControls(HINSTANCE instance) {
   // Focus order is creation order: AccountEdit, then ShowButton.
-  promptLabel_ =
-      CreateControl(instance, window_, 0, L"STATIC", L"输入QQ", SS_LEFTNOWORDWRAP | SS_CENTERIMAGE,
-                    kPromptLabelRect, kPromptLabelId);
-  accountEdit_ =
-      CreateControl(instance, window_, WS_EX_CLIENTEDGE, L"EDIT", L"",
-                    WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, kAccountEditRect, kAccountEditId);
-  showButton_ =
-      CreateControl(instance, window_, 0, L"BUTTON", L"QQ秀查看",
-                    WS_TABSTOP | BS_PUSHBUTTON | BS_MULTILINE, kShowButtonRect, kShowButtonId);
+  promptLabel_ = CreateControl(instance, window_, 0, L"STATIC", kPromptLabel,
+                               SS_LEFTNOWORDWRAP | SS_CENTERIMAGE, kPromptLabelId);
+  accountEdit_ = CreateControl(instance, window_, WS_EX_CLIENTEDGE, L"EDIT", kAccountEdit,
+                               WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, kAccountEditId);
+  showButton_ = CreateControl(instance, window_, 0, L"BUTTON", kShowButton,
+                              WS_TABSTOP | BS_PUSHBUTTON | BS_MULTILINE, kShowButtonId);
   if (!promptLabel_ || !accountEdit_ || !showButton_ ||
-      !showPicture_.Create(instance, window_, kShowPictureRect, kShowPictureId) ||
+      !pictureBox_.Create(instance, window_, ToRECT(kShowPicture.rect), kShowPictureId) ||
       !SetWindowSubclass(showButton_, &NeverDefaultButton, 0, 0)) {
     return false;
   }
   // As long as the control allows: 0 lifts the edit box's default limit.
   SendMessageW(accountEdit_, EM_SETLIMITTEXT, 0, 0);
   const auto font = reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT));
-  for (HWND window : {window_, promptLabel_, accountEdit_, showButton_, showPicture_.Handle()}) {
+  for (HWND window : {window_, promptLabel_, accountEdit_, showButton_, pictureBox_.window()}) {
     SendMessageW(window, WM_SETFONT, font, FALSE);
   }
   return true;
@@ -141,6 +146,10 @@ void MainWindow::Show() {
   UpdateWindow(window_);
 }
 
+bool MainWindow::WindowAlive() const { return alive_; }
+
+Text MainWindow::AccountGbk() const { return GbkFromUtf16(AccountText()); }
+
 std::u16string MainWindow::AccountText() const {
   if (!accountEdit_) return {};
   const int length = GetWindowTextLengthW(accountEdit_);
@@ -151,7 +160,7 @@ std::u16string MainWindow::AccountText() const {
   return std::u16string(text.begin(), text.end());
 }
 
-LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_SETFONT:
       font_ = reinterpret_cast<HFONT>(wParam);

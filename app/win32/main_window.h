@@ -2,12 +2,12 @@
 // with a fixed frame, system menu and close box (no minimise or maximise box),
 // the button-face colour, DEFAULT_GUI_FONT, the program's icon and a taskbar
 // button of its own. It holds PromptLabel (STATIC), AccountEdit (EDIT),
-// ShowButton (BUTTON) and ShowPicture (picture_box.h) at the places of
-// window_layout.h; the caption is "Vistrel Ombrun制作 " and the maker's
-// account. Everything is built from constants compiled into the program.
+// ShowButton (BUTTON) and ShowPicture (picture_box.h), with the places, texts
+// and caption of the app core's form (app/core/form.h).
 //
 // A click on ShowButton (mouse, or Space while it has the focus) posts a
-// lookup to the window, which runs ShowLookup when the message is dispatched.
+// lookup to the window, which runs the core's ShowLookup, with this object as
+// its view, when the message is dispatched.
 // ShowButton is never the default button: Enter does not press it, whatever
 // IsDialogMessage or DM_SETDEFID try. The focus goes back to the control that
 // had it when the window was last deactivated (AccountEdit the first time).
@@ -18,7 +18,7 @@
 // Closing the window (close box, Alt+F4, Esc) destroys it with its controls at
 // once and posts the quit request with code 0. The object itself stays, and
 // must outlive every lookup that runs for it: a lookup whose window has gone
-// meanwhile sees IsAlive() false and leaves the controls alone.
+// meanwhile sees WindowAlive() false and leaves the controls alone.
 #ifndef SHOW_VIEWER_APP_WIN32_MAIN_WINDOW_H
 #define SHOW_VIEWER_APP_WIN32_MAIN_WINDOW_H
 
@@ -26,18 +26,17 @@
 
 #include <string>
 
+#include "app/core/show_lookup.h"
 #include "app/win32/picture_box.h"
 #include "common/text.h"
 
-class MainWindow {
+class MainWindow : private LookupView {
  public:
   explicit MainWindow(Text pictureHost);
   ~MainWindow();  // destroys the window if it is still there
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;
 
-  // The caption: the title followed by the maker's account.
-  static std::wstring Caption();
   // True for a window of MainWindow's class (the message loop asks).
   static bool IsMainWindow(HWND window);
 
@@ -51,16 +50,16 @@ class MainWindow {
   void Show();
 
   // False before Create and from the window's WM_DESTROY on.
-  bool IsAlive() const { return alive_; }
-  HWND Handle() const { return window_; }
-  HWND PromptLabel() const { return promptLabel_; }
-  HWND AccountEdit() const { return accountEdit_; }
-  HWND ShowButton() const { return showButton_; }
-  PictureBox& ShowPicture() { return showPicture_; }
+  bool WindowAlive() const override;
+  HWND window() const { return window_; }
+  HWND promptLabel() const { return promptLabel_; }
+  HWND accountEdit() const { return accountEdit_; }
+  HWND showButton() const { return showButton_; }
+  PictureBox& pictureBox() { return pictureBox_; }
 
   // AccountEdit's text as typed.
   std::u16string AccountText() const;
-  void SetPicture(const Bytes& bytes) { showPicture_.SetPicture(bytes); }
+  void SetPicture(const Bytes& bytes) override { pictureBox_.SetPicture(bytes); }
   // Lookups that have run to their end, whether or not the window still
   // existed then (for tests and diagnostics).
   int LookupsFinished() const { return lookupsFinished_; }
@@ -68,7 +67,8 @@ class MainWindow {
  private:
   template <typename Owner>
   friend LRESULT CALLBACK OwnedWindowProcedure(HWND, UINT, WPARAM, LPARAM);
-  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  Text AccountGbk() const override;
   bool CreateControls(HINSTANCE instance);
   void OnCommand(WPARAM wParam);
   void OnActivate(WPARAM wParam);
@@ -81,7 +81,7 @@ class MainWindow {
   HWND promptLabel_ = nullptr;
   HWND accountEdit_ = nullptr;
   HWND showButton_ = nullptr;
-  PictureBox showPicture_;
+  PictureBox pictureBox_;
   HFONT font_ = nullptr;
   HWND focusBeforeDeactivation_ = nullptr;
   int lookupsFinished_ = 0;

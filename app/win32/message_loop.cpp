@@ -2,7 +2,6 @@
 
 #include "app/win32/main_window.h"
 #include "app/win32/window_keys.h"
-#include "web/event_pass.h"
 
 void DispatchThreadMessage(MSG& msg) {
   HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
@@ -35,5 +34,3 @@ void PassPendingMessages() {
     DispatchThreadMessage(msg);
   }
 }
-
-void InstallEventPass() { SetEventPassHook(&PassPendingMessages); }

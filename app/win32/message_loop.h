@@ -10,7 +10,8 @@
 // PassPendingMessages: the event pass. It dispatches every message that is
 // pending, without waiting for more, and stops at a quit request, which it
 // leaves in the queue: a download goes on to its end, and the main loop ends
-// after it. InstallEventPass makes it WebRequest's event pass.
+// after it. The program installs it as WebRequest's event pass
+// (app/core/window_hooks.h).
 #ifndef SHOW_VIEWER_APP_WIN32_MESSAGE_LOOP_H
 #define SHOW_VIEWER_APP_WIN32_MESSAGE_LOOP_H
 
@@ -19,6 +20,5 @@
 void DispatchThreadMessage(MSG& msg);
 int RunMessageLoop();
 void PassPendingMessages();
-void InstallEventPass();
 
 #endif

@@ -1,11 +1,8 @@
 #include "app/win32/picture_box.h"
 
-#include <utility>
-
-#include "app/animation/frame_player.h"
+#include "app/win32/gdi_canvas.h"
 #include "app/win32/gdi_handles.h"
 #include "app/win32/window_procedure.h"
-#include "picture/picture.h"
 
 namespace {
 
@@ -16,6 +13,19 @@ std::uint32_t FaceColour() {
   const COLORREF face = GetSysColor(COLOR_BTNFACE);
   return (std::uint32_t{GetRValue(face)} << 16) | (std::uint32_t{GetGValue(face)} << 8) |
          std::uint32_t{GetBValue(face)};
+}
+
+// The part of `window` that its parent's client area shows, in the window's
+// client coordinates: the window's edge cuts the box off.
+Rect VisiblePart(HWND window) {
+  RECT client{};
+  GetClientRect(window, &client);
+  const HWND parent = GetParent(window);
+  if (!parent) return FromRECT(client);
+  RECT parentClient{};
+  GetClientRect(parent, &parentClient);
+  MapWindowPoints(parent, window, reinterpret_cast<POINT*>(&parentClient), 2);
+  return Intersect(FromRECT(client), FromRECT(parentClient));
 }
 
 }  // namespace
@@ -36,7 +46,7 @@ bool PictureBox::RegisterWindowClass(HINSTANCE instance) {
 }
 
 PictureBox::~PictureBox() {
-  StopAnimation();
+  model_.StopAnimation();
   if (window_) DestroyWindow(window_);
 }
 
@@ -49,23 +59,7 @@ bool PictureBox::Create(HINSTANCE instance, HWND parent, const RECT& rect, int i
                          this) != nullptr;
 }
 
-void PictureBox::SetPicture(const Bytes& bytes) {
-  StopAnimation();
-  cursor_.reset();
-  picture_.reset();
-  // The decoded picture is the box's own copy: it keeps what it needs of the bytes.
-  if (!bytes.empty()) picture_ = DecodePicture(bytes.data(), bytes.size());
-  if (picture_) cursor_ = picture_->Frames();
-  if (!cursor_) picture_.reset();
-  {
-    std::lock_guard lock(canvasMutex_);
-    background_ = FaceColour();
-    ComposeHeldFrame();
-  }
-  if (window_) InvalidateRect(window_, nullptr, FALSE);  // painted in the next event pass
-}
-
-LRESULT PictureBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT PictureBox::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_ERASEBKGND:
       return 1;  // WM_PAINT covers every pixel
@@ -78,15 +72,14 @@ LRESULT PictureBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       Paint();
       return 0;
     case WM_SIZE:
-      // Also sent while the window is being made. A running animation stops
-      // and goes on at the next paint, on a canvas of the new size.
-      StopAnimation();
-      FitCanvas();
-      InvalidateRect(window_, nullptr, FALSE);
+    case WM_MOVE:
+      // Also sent while the window is being made. A new visible part stops a
+      // running animation, which goes on at the next paint.
+      UpdateLook();
       return 0;
     case WM_DESTROY:
       // The thread draws into this window: it ends before the window does.
-      StopAnimation();
+      model_.StopAnimation();
       break;
     default:
       break;
@@ -94,54 +87,26 @@ LRESULT PictureBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcW(window_, message, wParam, lParam);
 }
 
+void PictureBox::UpdateLook() {
+  BoxLook look;
+  look.visible = VisiblePart(window_);
+  look.background = FaceColour();
+  model_.SetLook(look);
+}
+
 void PictureBox::Paint() {
-  const std::uint32_t face = FaceColour();
-  {
-    PaintDc dc(window_);
-    std::lock_guard lock(canvasMutex_);
-    // The system's colours may have changed since the canvas was composed; a
-    // running animation takes the new colour with its next frame.
-    if (face != background_) {
-      background_ = face;
-      if (!player_) ComposeHeldFrame();
-    }
-    canvas_.Draw(dc.get(), dc.Area());
-  }
-  if (picture_ && picture_->IsAnimated() && !player_) StartAnimation();
+  // The system's colours may have changed since the canvas was composed.
+  UpdateLook();
+  PaintDc dc(window_);
+  model_.Paint([&](const BoxCanvas& canvas) { DrawCanvas(dc.get(), canvas, FromRECT(dc.Area())); });
 }
 
-void PictureBox::FitCanvas() {
-  RECT client{};
-  GetClientRect(window_, &client);
-  std::lock_guard lock(canvasMutex_);
-  canvas_.Resize(client.right, client.bottom);
-  background_ = FaceColour();
-  ComposeHeldFrame();
+void PictureBox::Put(const BoxCanvas& canvas, const Rect& area) {
+  // GetDC neither sends nor waits for a message.
+  WindowDc dc(window_);
+  DrawCanvas(dc.get(), canvas, area);
 }
 
-void PictureBox::ComposeHeldFrame() {
-  canvas_.Compose(cursor_ ? &cursor_->Current() : nullptr, background_);
-}
-
-void PictureBox::StartAnimation() {
-  if (!cursor_ || !window_) return;
-  player_ = std::make_unique<FramePlayer>(
-      std::move(cursor_),
-      [this, window = window_](const FrameCursor& cursor) { ShowNextFrame(window, cursor); });
-}
-
-void PictureBox::StopAnimation() {
-  if (!player_) return;
-  cursor_ = player_->Stop();
-  player_.reset();
-}
-
-void PictureBox::ShowNextFrame(HWND window, const FrameCursor& cursor) {
-  std::lock_guard lock(canvasMutex_);
-  const RECT changed = canvas_.Compose(&cursor.Current(), background_);
-  if (IsRectEmpty(&changed)) return;
-  // The window outlives this thread (WM_DESTROY joins it first), so its
-  // handle stays good here. GetDC neither sends nor waits for a message.
-  WindowDc dc(window);
-  canvas_.Draw(dc.get(), changed);
+void PictureBox::RepaintLater() {
+  if (window_) InvalidateRect(window_, nullptr, FALSE);  // painted in the next event pass
 }

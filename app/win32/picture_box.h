@@ -1,40 +1,28 @@
-// ShowPicture on Windows: a borderless child window that shows one picture at
-// its natural size from its top-left corner over the button-face colour,
-// clipped at its edges, and plays an animated GIF on a thread of its own.
-//
-// SetPicture stops and joins the animation of the previous picture first,
-// then decodes the new bytes into a picture of the box's own (empty,
-// unrecognised or broken data leave the background only) and marks the box
-// for repainting; it never paints by itself, so the new picture shows in the
-// next event pass. The animation starts at the first WM_PAINT after the
-// picture was set and runs until the picture is replaced or the box's window
-// is destroyed (WM_DESTROY joins the thread).
+// ShowPicture on Windows: the app core's picture box model
+// (app/core/picture_box_model.h) in a borderless child window. The model
+// decides what the box shows and when; this window tells it which part of
+// the box the parent shows and in which colour, forwards WM_PAINT, and puts
+// the model's canvas on the screen through GDI.
 //
 // The animation thread draws each frame itself, the part that changed only,
 // with GetDC / SetDIBitsToDevice / ReleaseDC on the box's window, so the
 // picture keeps moving while the event-loop thread is blocked in a download.
 // It never sends a message to a window or calls into a window procedure.
-// WM_PAINT and the thread compose and draw under one lock, so neither ever
-// shows half of the other's frame. Every other member runs on the thread that
-// created the window. The object must outlive its window; it may outlive it,
-// and then shows nothing.
+// WM_DESTROY stops and joins it before the window goes. Every other member
+// runs on the thread that created the window.
+//
+// The object must outlive its window (the window procedure calls into it
+// until WM_NCDESTROY). Once the window has gone, the object shows nothing and
+// may be destroyed.
 #ifndef SHOW_VIEWER_APP_WIN32_PICTURE_BOX_H
 #define SHOW_VIEWER_APP_WIN32_PICTURE_BOX_H
 
 #include <windows.h>
 
-#include <cstdint>
-#include <memory>
-#include <mutex>
-
-#include "app/win32/box_canvas.h"
+#include "app/core/picture_box_model.h"
 #include "common/text.h"
 
-class Picture;
-class FrameCursor;
-class FramePlayer;
-
-class PictureBox {
+class PictureBox : private BoxSurface {
  public:
   PictureBox();
   ~PictureBox();
@@ -45,38 +33,33 @@ class PictureBox {
   // client coordinates). False when the window cannot be made.
   bool Create(HINSTANCE instance, HWND parent, const RECT& rect, int id);
   // The box's window; null before Create and once it has been destroyed.
-  HWND Handle() const { return window_; }
+  HWND window() const { return window_; }
 
-  void SetPicture(const Bytes& bytes);
-  bool HasPicture() const { return picture_ != nullptr; }
+  void SetPicture(const Bytes& bytes) { model_.SetPicture(bytes); }
+  bool HasPicture() const { return model_.HasPicture(); }
   // True while the animation thread runs (for tests and diagnostics).
-  bool IsAnimating() const { return player_ != nullptr; }
+  bool IsAnimating() const { return model_.IsAnimating(); }
 
  private:
   static bool RegisterWindowClass(HINSTANCE instance);
   template <typename Owner>
   friend LRESULT CALLBACK OwnedWindowProcedure(HWND, UINT, WPARAM, LPARAM);
-  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void Paint();
-  void FitCanvas();
-  // The frame of the cursor held here (none while the animation runs) over the
-  // background, onto the canvas; the caller holds canvasMutex_.
-  void ComposeHeldFrame();
-  void StartAnimation();
-  void StopAnimation();
-  void ShowNextFrame(HWND window, const FrameCursor& cursor);  // on the animation thread
+  // Tells the model which part of the box shows, and in which colour.
+  void UpdateLook();
 
-  // The event-loop thread's alone.
+  // BoxSurface.
+  void Put(const BoxCanvas& canvas, const Rect& area) override;  // animation thread
+  void RepaintLater() override;
+
+  // Set by the window procedure on the event-loop thread. The animation
+  // thread reads it in Put: it runs only between the first WM_PAINT and
+  // WM_DESTROY, while the window exists and the handle stays as it is.
   HWND window_ = nullptr;
-  HFONT font_ = nullptr;
-  std::unique_ptr<const Picture> picture_;
-  std::unique_ptr<FrameCursor> cursor_;  // held here while no animation runs
-  std::unique_ptr<FramePlayer> player_;
+  HFONT font_ = nullptr;  // the event-loop thread's
 
-  // Shared with the animation thread: what is on screen, and the drawing of it.
-  std::mutex canvasMutex_;
-  BoxCanvas canvas_;
-  std::uint32_t background_ = 0;  // 0xRRGGBB
+  PictureBoxModel model_{*this};  // last: its thread ends before the members above go
 };
 
 #endif

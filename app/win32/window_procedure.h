@@ -1,7 +1,7 @@
 // The window procedure of a window class whose every window belongs to one
 // C++ object: CreateWindowExW's last argument is that object. WM_NCCREATE
 // ties the window to it (GWLP_USERDATA, and the object's window_ member), and
-// from then on each message goes to the object's Handle member, WM_NCDESTROY
+// from then on each message goes to the object's OnMessage member, WM_NCDESTROY
 // included, after which the tie is undone (GWLP_USERDATA back to 0, window_
 // null). Before the tie and after it, the default procedure answers. The
 // owner class names this template its friend.
@@ -19,7 +19,7 @@ LRESULT CALLBACK OwnedWindowProcedure(HWND window, UINT message, WPARAM wParam, 
   }
   auto* owner = reinterpret_cast<Owner*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (!owner) return DefWindowProcW(window, message, wParam, lParam);
-  const LRESULT result = owner->Handle(message, wParam, lParam);
+  const LRESULT result = owner->OnMessage(message, wParam, lParam);
   if (message == WM_NCDESTROY) {
     SetWindowLongPtrW(window, GWLP_USERDATA, 0);
     owner->window_ = nullptr;

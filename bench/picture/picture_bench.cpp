@@ -148,9 +148,7 @@ int BenchGif() {
   const auto start = Clock::now();
   {
     auto cursor = picture->Frames();
-    Image shown;  // what a painter keeps of the last frame
     for (int i = 0; i < 1000; ++i) {
-      shown = cursor->Current();
       cursor->Advance();
       peak = std::max(peak, ResidentMiB());
     }

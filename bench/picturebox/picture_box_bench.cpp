@@ -26,7 +26,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/picturebox/picture_box.h"
+#include "app/qt/picture_box.h"
 
 namespace {
 
@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
   std::printf("platform %s\n", qPrintable(QGuiApplication::platformName()));
 
   if (mode == "cpu") {
-    box->SetPictureBytes(MovingSquareGif(208, 288, 20, 10));
+    box->SetPicture(MovingSquareGif(208, 288, 20, 10));
     RunFor(1000);
     const double cpu0 = CpuSeconds();
     QElapsedTimer wall;
@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
   }
   if (mode == "memory") {
     const double idle = ResidentMb();
-    box->SetPictureBytes(MovingSquareGif(400, 400, 500, 1));
+    box->SetPicture(MovingSquareGif(400, 400, 500, 1));
     double most = idle;
     for (int i = 0; i < 60; ++i) {
       RunFor(100);
@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
   }
   if (mode == "show") {
     const int seconds = argc > 2 ? std::atoi(argv[2]) : 5;
-    box->SetPictureBytes(MovingSquareGif(180, 320, 40, 5));
+    box->SetPicture(MovingSquareGif(180, 320, 40, 5));
     RunFor(1000);
     std::printf("event loop blocked for %d s\n", seconds);
     std::fflush(stdout);

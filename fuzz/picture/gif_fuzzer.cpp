@@ -11,7 +11,7 @@
 
 namespace {
 
-bool SamePixels(const Image& a, const Image& b) {
+bool SamePixels(ImageView a, ImageView b) {
   if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
   const std::size_t rowBytes = static_cast<std::size_t>(a.Width()) * 4;
   for (int y = 0; y < a.Height(); ++y)
@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   GifCursor afresh(stream, /*keptFrameBytes=*/0);
   const std::size_t steps = stream->frames.size() * 2;
   for (std::size_t i = 0; i < steps; ++i) {
-    const Image& frame = kept.Current();
+    const ImageView frame = kept.Current();
     if (frame.Width() != stream->width || frame.Height() != stream->height) __builtin_trap();
     if (kept.DelayMs() <= 0) __builtin_trap();
     if (!SamePixels(frame, afresh.Current())) __builtin_trap();

@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!picture) return 0;
   std::unique_ptr<FrameCursor> cursor = picture->Frames();
   for (int i = 0; i < 4; ++i) {
-    const Image& frame = cursor->Current();
+    const ImageView frame = cursor->Current();
     if (PictureSize{frame.Width(), frame.Height()} != picture->Size()) __builtin_trap();
     cursor->Advance();
   }

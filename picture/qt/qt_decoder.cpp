@@ -37,8 +37,9 @@ Image ToImage(QImage image) {
   uchar* const bits = held->bits();  // detaches should anything else share them
   const int width = held->width(), height = held->height();
   const std::ptrdiff_t stride = held->bytesPerLine();
-  return Image::Adopt(std::move(held), reinterpret_cast<std::uint32_t*>(bits), width, height,
-                      stride);
+  return ImageBuffer::Adopt(std::move(held), reinterpret_cast<std::uint32_t*>(bits), width,
+                            height, stride)
+      .Share();
 }
 
 }  // namespace

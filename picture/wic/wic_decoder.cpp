@@ -63,14 +63,14 @@ Image Decode(const unsigned char* data, std::size_t size, PlatformPictureFormat 
                                    WICBitmapDitherTypeNone, nullptr, 0.0,
                                    WICBitmapPaletteTypeCustom)))
     return {};
-  Image image = Image::Allocate(static_cast<int>(width), static_cast<int>(height));
+  ImageBuffer image = ImageBuffer::Allocate(static_cast<int>(width), static_cast<int>(height));
   if (image.IsNull()) return {};
   // Within the pixel budget, so the sizes fit in a UINT.
-  const auto stride = static_cast<UINT>(image.Stride());
+  const auto stride = static_cast<UINT>(image.View().Stride());
   if (FAILED(converter->CopyPixels(nullptr, stride, stride * height,
                                    reinterpret_cast<BYTE*>(image.MutableRow(0)))))
     return {};
-  return image;
+  return std::move(image).Share();
 }
 
 }  // namespace

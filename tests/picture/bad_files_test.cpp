@@ -26,7 +26,7 @@ TEST_P(BadFileTest, NoPictureOrSafePicture) {
   if (!picture) return;
   auto cursor = picture->Frames();
   for (int i = 0; i < 6; ++i) {
-    const Image& frame = cursor->Current();
+    const ImageView frame = cursor->Current();
     EXPECT_EQ((PictureSize{frame.Width(), frame.Height()}), picture->Size());
     cursor->Advance();
   }

@@ -3,12 +3,8 @@
 // and frames that stay as they were shown while the cursor moves on.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
-#include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -40,7 +36,7 @@ std::vector<Image> AnimationReference() {
 }
 
 // Fully transparent pixels match whatever colour they carry.
-std::string FrameDifference(const Image& actual, const Image& expected) {
+std::string FrameDifference(ImageView actual, ImageView expected) {
   return FirstDifference(actual, expected, /*ignoreClear=*/true);
 }
 
@@ -71,79 +67,18 @@ TEST(GifTest, AnimationIsAnAnimatedPictureOfTheScreenSize) {
   EXPECT_EQ(FrameDifference(picture->Frames()->Current(), AnimationReference()[0]), "");
 }
 
-// Three times round, holding on to every frame as a painter would: each frame
-// matches the reference when shown, and still does after the cursor has moved
-// on (the file asks to play once; the cursor loops regardless).
-TEST_P(GifCursorKindTest, FramesMatchCoalescedReferenceAndStayAsShown) {
+// Three times round: each frame matches the reference when shown (the file
+// asks to play once; the cursor loops regardless).
+TEST_P(GifCursorKindTest, FramesMatchCoalescedReference) {
   const std::vector<Image> reference = AnimationReference();
   auto cursor = Cursor(ReadFixture("animation.gif"));
   ASSERT_NE(cursor, nullptr);
-  std::vector<Image> held;
   for (int step = 0; step < 3 * kAnimationFrames; ++step) {
     const int i = step % kAnimationFrames;
     EXPECT_EQ(FrameDifference(cursor->Current(), reference[i]), "") << "step " << step;
     EXPECT_EQ(cursor->DelayMs(), kAnimationDelays[i]) << "step " << step;
-    held.push_back(cursor->Current());
     cursor->Advance();
   }
-  for (int step = 0; step < int(held.size()); ++step)
-    EXPECT_EQ(FrameDifference(held[step], reference[step % kAnimationFrames]), "")
-        << "frame held from step " << step;
-}
-
-// The animation thread hands each frame to a painter on another thread, which
-// reads it and lets it go, as the picture box does; the cursor moves on only
-// once the painter has let go. It learns that through a flag that orders
-// nothing, so only the cursor's own check of the frame's handles orders the
-// painter's reads before the cursor writes those pixels again (ThreadSanitizer
-// sees to that). Each frame must be as it was shown while the painter reads it.
-TEST_P(GifCursorKindTest, AFrameLetGoOnAnotherThreadIsWrittenOnlyAfterThatThreadIsDone) {
-  const std::vector<Image> reference = AnimationReference();
-  auto cursor = Cursor(ReadFixture("animation.gif"));
-  ASSERT_NE(cursor, nullptr);
-  constexpr int kSteps = 3 * kAnimationFrames;
-  std::mutex mutex;
-  std::condition_variable handed;
-  std::optional<std::pair<int, Image>> slot;  // the step and its frame, for the painter
-  bool done = false;
-  std::vector<std::string> differences;
-  std::atomic<int> letGo{-1};  // the last step whose frame the painter let go
-  std::thread painter([&] {
-    for (;;) {
-      std::pair<int, Image> frame;
-      {
-        std::unique_lock lock(mutex);
-        handed.wait(lock, [&] { return slot.has_value() || done; });
-        if (!slot) return;
-        frame = std::move(*slot);
-        slot.reset();
-      }
-      const int step = frame.first;
-      std::string difference = FrameDifference(frame.second, reference[step % kAnimationFrames]);
-      frame.second = Image();
-      if (!difference.empty()) {
-        std::lock_guard lock(mutex);
-        differences.push_back("step " + std::to_string(step) + ": " + difference);
-      }
-      letGo.store(step, std::memory_order_relaxed);
-    }
-  });
-  for (int step = 0; step < kSteps; ++step) {
-    {
-      std::lock_guard lock(mutex);
-      slot.emplace(step, cursor->Current());
-    }
-    handed.notify_one();
-    while (letGo.load(std::memory_order_relaxed) != step) std::this_thread::yield();
-    cursor->Advance();
-  }
-  {
-    std::lock_guard lock(mutex);
-    done = true;
-  }
-  handed.notify_one();
-  painter.join();
-  EXPECT_EQ(differences, std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Cursors, GifCursorKindTest, testing::ValuesIn(kCursorKinds),
@@ -189,7 +124,7 @@ TEST(GifTest, CursorsOnTwoThreads) {
     auto walk = [&](int who) {
       auto cursor = picture->Frames();
       for (int i = 0; i < 8; ++i) {
-        last[who] = cursor->Current();  // what a painter keeps
+        last[who] = cursor->Current().Copy();  // what a painter keeps
         cursor->Advance();
       }
     };
@@ -220,7 +155,7 @@ TEST(GifTest, TransparencyClippingAndIndicesBeyondTable) {
   EXPECT_EQ(picture->Size(), (PictureSize{4, 3}));
   auto cursor = picture->Frames();
   cursor->Advance();
-  const Image frame = cursor->Current();
+  const ImageView frame = cursor->Current();
   EXPECT_EQ(PixelAt(frame, 2, 1), kRed);
   EXPECT_EQ(PixelAt(frame, 3, 1), kRed);  // transparent index: red below stays
   EXPECT_EQ(PixelAt(frame, 2, 2), kRed);  // index 3: red below stays

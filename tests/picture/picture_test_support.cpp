@@ -42,7 +42,7 @@ Image ReadFixturePam(const std::string& name) {
   if ((depth != 3 && depth != 4) || maxValue != 255 || width <= 0 || height <= 0 ||
       bytes.size() - dataStart != std::size_t(width) * std::size_t(height) * std::size_t(depth))
     throw std::runtime_error(name + " is not an 8-bit RGB or RGBA PAM file");
-  Image image = Image::Allocate(width, height);
+  ImageBuffer image = ImageBuffer::Allocate(width, height);
   const unsigned char* in = bytes.data() + dataStart;
   for (int y = 0; y < height; ++y) {
     std::uint32_t* row = image.MutableRow(y);
@@ -53,12 +53,12 @@ Image ReadFixturePam(const std::string& name) {
                premultiply(in[2]);
     }
   }
-  return image;
+  return std::move(image).Share();
 }
 
-std::uint32_t PixelAt(const Image& image, int x, int y) { return image.Row(y)[x]; }
+std::uint32_t PixelAt(ImageView image, int x, int y) { return image.Row(y)[x]; }
 
-std::string FirstDifference(const Image& actual, const Image& expected, bool ignoreClear) {
+std::string FirstDifference(ImageView actual, ImageView expected, bool ignoreClear) {
   std::ostringstream out;
   if (actual.Width() != expected.Width() || actual.Height() != expected.Height()) {
     out << "size " << actual.Width() << " x " << actual.Height() << " instead of "

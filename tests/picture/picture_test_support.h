@@ -22,11 +22,11 @@ ByteVector ReadFixture(const std::string& name);
 Image ReadFixturePam(const std::string& name);
 
 // The pixel at (x, y), which must lie within the image.
-std::uint32_t PixelAt(const Image& image, int x, int y);
+std::uint32_t PixelAt(ImageView image, int x, int y);
 // Empty when both images have the same size and pixels, otherwise where they
 // first differ. With `ignoreClear`, two fully transparent pixels count as the
 // same whatever colour they carry.
-std::string FirstDifference(const Image& actual, const Image& expected, bool ignoreClear = false);
+std::string FirstDifference(ImageView actual, ImageView expected, bool ignoreClear = false);
 
 std::ostream& operator<<(std::ostream& out, const PictureSize& size);
 

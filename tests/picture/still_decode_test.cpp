@@ -56,7 +56,7 @@ TEST_P(StillDecodeTest, DecodesQuarters) {
   EXPECT_EQ(picture->Size(), (PictureSize{16, 16}));
   EXPECT_FALSE(picture->IsAnimated());
   auto cursor = picture->Frames();
-  const Image first = cursor->Current();
+  const Image first = cursor->Current().Copy();
   ASSERT_EQ(first.Width(), 16);
   ASSERT_EQ(first.Height(), 16);
   ExpectColour(PixelAt(first, 2, 2), OpaquePixel(255, 0, 0), c, "top left");
@@ -81,7 +81,7 @@ TEST(PcxDecodeTest, MonochromeIsBlackAndWhite) {
   const ByteVector bytes = ReadFixture("mono.pcx");
   auto picture = DecodePicture(bytes.data(), bytes.size());
   ASSERT_NE(picture, nullptr);
-  const Image image = picture->Frames()->Current();
+  const Image image = picture->Frames()->Current().Copy();
   ASSERT_EQ(image.Width(), 16);
   ASSERT_EQ(image.Height(), 16);
   for (int y : {0, 15}) {
@@ -107,7 +107,7 @@ TEST(PcxDecodeTest, RunCarriesOnIntoNextLine) {
   const ByteVector bytes = BuildPcx(recipe);
   auto picture = DecodePicture(bytes.data(), bytes.size());
   ASSERT_NE(picture, nullptr);
-  const Image image = picture->Frames()->Current();
+  const Image image = picture->Frames()->Current().Copy();
   ASSERT_EQ(image.Width(), 4);
   ASSERT_EQ(image.Height(), 3);
   EXPECT_EQ(PixelAt(image, 0, 0), PaletteColour(1));
@@ -130,7 +130,7 @@ TEST(PcxDecodeTest, PaddingBeyondWidthIsSkipped) {
   const ByteVector bytes = BuildPcx(recipe);
   auto picture = DecodePicture(bytes.data(), bytes.size());
   ASSERT_NE(picture, nullptr);
-  const Image image = picture->Frames()->Current();
+  const Image image = picture->Frames()->Current().Copy();
   ASSERT_EQ(image.Width(), 3);
   ASSERT_EQ(image.Height(), 2);
   EXPECT_EQ(PixelAt(image, 2, 0), PaletteColour(3));

@@ -6,7 +6,7 @@
 #include <QTest>
 #include <memory>
 
-#include "app/picturebox/picture_box.h"
+#include "app/qt/picture_box.h"
 #include "fixtures.h"
 
 namespace {
@@ -30,7 +30,7 @@ TEST(PictureBoxLifecycleTest, ManyReplacementsWhileAnimating) {
   ASSERT_TRUE(ShowAndWait(box));
   for (int i = 0; i < 1000; ++i) {
     const int kind = i % 3;
-    box.SetPictureBytes(kinds[kind]);
+    box.SetPicture(kinds[kind]);
     EXPECT_FALSE(box.IsAnimating());
     if (i % 2 == 0) {
       box.repaint();  // paints at once, which starts an animation
@@ -40,7 +40,7 @@ TEST(PictureBoxLifecycleTest, ManyReplacementsWhileAnimating) {
     }
     if (i % 50 == 0) QTest::qWait(25);  // let a few frames go by
   }
-  box.SetPictureBytes(animated);
+  box.SetPicture(animated);
   box.repaint();
   EXPECT_TRUE(box.IsAnimating());
   QTest::qWait(25);
@@ -54,7 +54,7 @@ TEST(PictureBoxLifecycleTest, DestroyedWhileAnimatingOnItsOwnOrWithItsWindow) {
     auto* box = new PictureBox(window.get());
     box->setGeometry(QRect(QPoint(72, 40), kBoxSize));
     window->show();
-    box->SetPictureBytes(animated);
+    box->SetPicture(animated);
     ASSERT_TRUE(QTest::qWaitFor([&] { return box->IsAnimating(); }, 30000));
     QTest::qWait(i % 4 * 10);
     if (i % 2 == 0)
@@ -68,7 +68,7 @@ TEST(PictureBoxLifecycleTest, HidingStopsTheAnimationAndShowingResumesIt) {
   PictureBox box;
   box.resize(kBoxSize);
   ASSERT_TRUE(ShowAndWait(box));
-  box.SetPictureBytes(AnimatedGif());
+  box.SetPicture(AnimatedGif());
   ASSERT_TRUE(QTest::qWaitFor([&] { return box.IsAnimating(); }, 30000));
   box.hide();
   EXPECT_FALSE(box.IsAnimating());

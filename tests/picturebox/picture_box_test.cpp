@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/picturebox/picture_box.h"
+#include "app/qt/picture_box.h"
 #include "fixtures.h"
 
 namespace {
@@ -57,7 +57,7 @@ TEST(PictureBoxTest, ShowsAStillPictureAtNaturalSizeFromTheTopLeftClipped) {
     PictureBox box;
     box.resize(kBoxSize);
     ASSERT_TRUE(ShowAndWait(box));
-    box.SetPictureBytes(c.bytes);
+    box.SetPicture(c.bytes);
     EXPECT_TRUE(box.HasPicture());
     EXPECT_EQ(ShowsEventually(box, Expected(kBoxSize, Background(box), c.shown)), "");
     EXPECT_FALSE(box.IsAnimating());
@@ -86,10 +86,10 @@ TEST(PictureBoxTest, EmptyOrUnrecognisedBytesLeaveOnlyTheBackground) {
       PictureBox box;
       box.resize(kBoxSize);
       ASSERT_TRUE(ShowAndWait(box));
-      box.SetPictureBytes(*before);
+      box.SetPicture(*before);
       ASSERT_TRUE(box.HasPicture());
       ASSERT_TRUE(QTest::qWaitFor([&] { return Shot(box).pixelColor(1, 1) != Background(box); }, 30000));
-      box.SetPictureBytes(c.bytes);
+      box.SetPicture(c.bytes);
       EXPECT_FALSE(box.HasPicture());
       EXPECT_FALSE(box.IsAnimating());
       EXPECT_EQ(ShowsEventually(box, Expected(kBoxSize, Background(box), QImage())), "");
@@ -109,7 +109,7 @@ TEST(PictureBoxTest, NewPictureIsPaintedInTheNextEventPassNotAtOnce) {
 
   const QImage picture = Pattern({30, 50});
   const int paintsBefore = counter.paints;
-  box->SetPictureBytes(Encode(picture, "BMP"));
+  box->SetPicture(Encode(picture, "BMP"));
   EXPECT_EQ(counter.paints, paintsBefore);
   EXPECT_TRUE(QTest::qWaitFor([&] { return counter.paints > paintsBefore; }, 30000));
   EXPECT_EQ(ShowsEventually(*box, Expected(kBoxSize, Background(*box), picture)), "");
@@ -125,7 +125,7 @@ TEST(PictureBoxTest, AnimatedGifPlaysEveryFrameAndStartsOverForEver) {
   PictureBox box;
   box.resize(kBoxSize);
   ASSERT_TRUE(ShowAndWait(box));
-  box.SetPictureBytes(gif);
+  box.SetPicture(gif);
   ASSERT_TRUE(box.HasPicture());
 
   const QColor background = Background(box);

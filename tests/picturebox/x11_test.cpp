@@ -14,8 +14,8 @@
 #include <set>
 #include <thread>
 
-#include "app/picturebox/picture_box.h"
-#include "app/picturebox/xcb_surface.h"
+#include "app/qt/picture_box.h"
+#include "app/qt/xcb_surface.h"
 #include "fixtures.h"
 
 namespace {
@@ -30,7 +30,7 @@ TEST(PictureBoxOnX11Test, KeepsPlayingWhileTheEventLoopIsBlocked) {
   box->setGeometry(72, 40, 208, 288);
   ASSERT_TRUE(ShowAndWait(window));
   const QSize size(12, 12);
-  box->SetPictureBytes(MakeGif(
+  box->SetPicture(MakeGif(
       size, {SolidFrame(size, kRed, 0), SolidFrame(size, kGreen, 0), SolidFrame(size, kBlue, 0)}));
   ASSERT_TRUE(QTest::qWaitFor([&] { return box->IsAnimating(); }, 30000));
 

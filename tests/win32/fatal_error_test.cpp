@@ -69,7 +69,7 @@ TEST(FatalErrorBoxDeathTest, FatalErrorGoesThroughTheBox) {
   EXPECT_EXIT(
       {
         DismissTheBoxWhenItShows();
-        InstallFatalErrorBox();
+        SetFatalErrorHandler(&ShowFatalErrorBox);
         FatalError("wininet.dll: InternetOpenA is missing");
       },
       testing::ExitedWithCode(-1), "box: .*\\[wininet\\.dll: InternetOpenA is missing\\]");
@@ -79,7 +79,7 @@ TEST(OutOfMemoryDeathTest, AnAllocationThatCannotBeMetEndsThroughTheBoxNamingThe
   EXPECT_EXIT(
       {
         DismissTheBoxWhenItShows();
-        InstallFatalErrorBox();
+        SetFatalErrorHandler(&ShowFatalErrorBox);
         volatile std::size_t bytes = (std::size_t{1} << 62) + 7;
         void* block = ::operator new(bytes);
         std::fprintf(stderr, "allocated %p\n", block);

@@ -9,7 +9,8 @@
 #include <string>
 
 #include "app/win32/resource_ids.h"
-#include "app/win32/window_layout.h"
+#include "app/core/form.h"
+#include "app/win32/gdi_canvas.h"
 #include "show_viewer_version.h"
 #include "win32_test_support.h"
 
@@ -52,12 +53,11 @@ class FormTest : public WindowTest {
 
 TEST_F(FormTest, CaptionIsTheTitleAndTheMakersAccountInUtf16) {
   const std::wstring expected = L"Vistrel Ombrun\u5236\u4F5C " MAKER_ACCOUNT;
-  EXPECT_EQ(WindowText(window->Handle()), expected);
-  EXPECT_EQ(MainWindow::Caption(), expected);
+  EXPECT_EQ(WindowText(window->window()), expected);
 }
 
 TEST_F(FormTest, FixedFrameWithSystemMenuAndCloseBoxOnly) {
-  HWND handle = window->Handle();
+  HWND handle = window->window();
   const LONG_PTR style = GetWindowLongPtrW(handle, GWL_STYLE);
   const LONG_PTR exStyle = GetWindowLongPtrW(handle, GWL_EXSTYLE);
   for (LONG_PTR wanted : {LONG_PTR{WS_CAPTION}, LONG_PTR{WS_SYSMENU}, LONG_PTR{WS_CLIPCHILDREN},
@@ -78,30 +78,13 @@ TEST_F(FormTest, FixedFrameWithSystemMenuAndCloseBoxOnly) {
 
 TEST_F(FormTest, OuterSizeIsFixedAndTheWindowSitsInTheMiddleOfTheWholeScreen) {
   RECT outer{};
-  ASSERT_TRUE(GetWindowRect(window->Handle(), &outer));
+  ASSERT_TRUE(GetWindowRect(window->window(), &outer));
   EXPECT_EQ(outer.right - outer.left, 334);
   EXPECT_EQ(outer.bottom - outer.top, 298);
   const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
   const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
   EXPECT_EQ(outer.left, (screenWidth - 334) / 2);
   EXPECT_EQ(outer.top, (screenHeight - 298) / 2);
-}
-
-TEST(WindowLayoutTest, CentringTruncatesTowardZero) {
-  struct Case {
-    int width, height;
-    POINT at;
-  };
-  const Case cases[] = {
-      {1024, 768, {345, 235}}, {1025, 769, {345, 235}}, {1920, 1080, {793, 391}},
-      {334, 298, {0, 0}},      {335, 299, {0, 0}},      {300, 200, {-17, -49}},
-      {333, 297, {0, 0}},  // -1 / 2 truncates to 0, not -1
-  };
-  for (const Case& c : cases) {
-    const POINT at = CentredOuterPosition(c.width, c.height);
-    EXPECT_EQ(at.x, c.at.x) << c.width;
-    EXPECT_EQ(at.y, c.at.y) << c.height;
-  }
 }
 
 TEST_F(FormTest, ControlsSitAtTheirPlacesWithTheirClassesTextsAndStyles) {
@@ -116,24 +99,24 @@ TEST_F(FormTest, ControlsSitAtTheirPlacesWithTheirClassesTextsAndStyles) {
     LONG_PTR wantedEx;
   };
   const Row rows[] = {
-      {"PromptLabel", window->PromptLabel(), L"Static", L"\u8F93\u5165QQ", kPromptLabelRect,
+      {"PromptLabel", window->promptLabel(), L"Static", L"\u8F93\u5165QQ", ToRECT(kPromptLabel.rect),
        SS_LEFTNOWORDWRAP | SS_CENTERIMAGE, WS_TABSTOP | WS_BORDER, 0},
-      {"AccountEdit", window->AccountEdit(), L"Edit", L"", kAccountEditRect,
+      {"AccountEdit", window->accountEdit(), L"Edit", L"", ToRECT(kAccountEdit.rect),
        WS_TABSTOP | ES_AUTOHSCROLL,
        ES_MULTILINE | ES_NUMBER | ES_PASSWORD | ES_UPPERCASE | ES_LOWERCASE | ES_NOHIDESEL |
            ES_CENTER | ES_RIGHT | ES_READONLY,
        WS_EX_CLIENTEDGE},
-      {"ShowButton", window->ShowButton(), L"Button", L"QQ\u79C0\u67E5\u770B", kShowButtonRect,
+      {"ShowButton", window->showButton(), L"Button", L"QQ\u79C0\u67E5\u770B", ToRECT(kShowButton.rect),
        WS_TABSTOP | BS_MULTILINE, BS_DEFPUSHBUTTON, 0},
-      {"ShowPicture", window->ShowPicture().Handle(), L"ShowViewerPictureBox", L"",
-       kShowPictureRect, 0, WS_TABSTOP | WS_BORDER, 0},
+      {"ShowPicture", window->pictureBox().window(), L"ShowViewerPictureBox", L"",
+       ToRECT(kShowPicture.rect), 0, WS_TABSTOP | WS_BORDER, 0},
   };
   HFONT guiFont = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-  EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(window->Handle(), WM_GETFONT, 0, 0)), guiFont);
+  EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(window->window(), WM_GETFONT, 0, 0)), guiFont);
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     ASSERT_NE(row.control, nullptr);
-    EXPECT_EQ(GetParent(row.control), window->Handle());
+    EXPECT_EQ(GetParent(row.control), window->window());
     EXPECT_EQ(ClassName(row.control), row.className);
     EXPECT_EQ(WindowText(row.control), row.text);
     EXPECT_TRUE(SameRect(PlaceInParent(row.control), row.place));
@@ -145,16 +128,16 @@ TEST_F(FormTest, ControlsSitAtTheirPlacesWithTheirClassesTextsAndStyles) {
     EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(row.control, WM_GETFONT, 0, 0)), guiFont);
   }
   // The push button is a plain one; the edit box takes as much text as it can.
-  EXPECT_EQ(GetWindowLongPtrW(window->ShowButton(), GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON);
-  EXPECT_GE(SendMessageW(window->AccountEdit(), EM_GETLIMITTEXT, 0, 0), 0x7FFFFFFE);
+  EXPECT_EQ(GetWindowLongPtrW(window->showButton(), GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON);
+  EXPECT_GE(SendMessageW(window->accountEdit(), EM_GETLIMITTEXT, 0, 0), 0x7FFFFFFE);
 }
 
 TEST_F(FormTest, ThePictureBoxReachesBelowTheClientAreaAndIsCutOffThere) {
   RECT client{};
-  GetClientRect(window->Handle(), &client);
-  ASSERT_LT(client.bottom, kShowPictureRect.bottom) << "the frame leaves room for the whole box";
-  const RECT visible = win32test::VisibleClientRect(window->ShowPicture().Handle());
-  EXPECT_TRUE(SameRect(visible, RECT{0, 0, 208, client.bottom - kShowPictureRect.top}));
+  GetClientRect(window->window(), &client);
+  ASSERT_LT(client.bottom, kShowPicture.rect.bottom) << "the frame leaves room for the whole box";
+  const RECT visible = win32test::VisibleClientRect(window->pictureBox().window());
+  EXPECT_TRUE(SameRect(visible, RECT{0, 0, 208, client.bottom - kShowPicture.rect.top}));
 }
 
 TEST_F(FormTest, TheWindowShowsTheProgramsIconLargeAndSmall) {
@@ -163,7 +146,7 @@ TEST_F(FormTest, TheWindowShowsTheProgramsIconLargeAndSmall) {
     int sizeMetric;
   } forms[] = {{GCLP_HICON, SM_CXICON}, {GCLP_HICONSM, SM_CXSMICON}};
   for (const auto& form : forms) {
-    auto icon = reinterpret_cast<HICON>(GetClassLongPtrW(window->Handle(), form.index));
+    auto icon = reinterpret_cast<HICON>(GetClassLongPtrW(window->window(), form.index));
     ASSERT_NE(icon, nullptr) << form.index;
     ICONINFO info{};
     ASSERT_TRUE(GetIconInfo(icon, &info));
@@ -223,7 +206,7 @@ TEST_F(FormTest, TheControlsAreTheCommonControls6Ones) {
   // Only the Common Controls 6 button answers BCM_GETIDEALSIZE.
   SIZE ideal{};
   EXPECT_TRUE(
-      SendMessageW(window->ShowButton(), BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal)));
+      SendMessageW(window->showButton(), BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal)));
 }
 
 }  // namespace

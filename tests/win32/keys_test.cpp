@@ -29,9 +29,9 @@ class KeysTest : public WindowTest {
 };
 
 TEST_F(KeysTest, TheFocusStartsInAccountEditAndTabGoesRoundBothWays) {
-  ASSERT_EQ(GetFocus(), window->AccountEdit());
-  HWND edit = window->AccountEdit();
-  HWND button = window->ShowButton();
+  ASSERT_EQ(GetFocus(), window->accountEdit());
+  HWND edit = window->accountEdit();
+  HWND button = window->showButton();
   const struct {
     unsigned modifiers;
     HWND then;
@@ -42,30 +42,30 @@ TEST_F(KeysTest, TheFocusStartsInAccountEditAndTabGoesRoundBothWays) {
     PressKey(VK_TAB, s.modifiers);
     EXPECT_EQ(GetFocus(), s.then) << "step " << step++;
   }
-  EXPECT_TRUE(window->IsAlive());
+  EXPECT_TRUE(window->WindowAlive());
 }
 
 TEST_F(KeysTest, EnterAndF1DoNothingWhereverTheFocusIs) {
   OpenWithServer();
-  SetWindowTextW(window->AccountEdit(), L"10001");
-  for (HWND focus : {window->AccountEdit(), window->ShowButton()}) {
+  SetWindowTextW(window->accountEdit(), L"10001");
+  for (HWND focus : {window->accountEdit(), window->showButton()}) {
     SetFocus(focus);
     for (UINT key : {VK_RETURN, VK_F1}) {
       PressKey(key);
       EXPECT_EQ(GetFocus(), focus) << key;
-      EXPECT_TRUE(window->IsAlive());
+      EXPECT_TRUE(window->WindowAlive());
     }
   }
   // Reached with Tab, where IsDialogMessage would make it the default button,
   // ShowButton stays a plain one, and Enter still presses nothing.
-  SetFocus(window->AccountEdit());
+  SetFocus(window->accountEdit());
   PressKey(VK_TAB);
-  ASSERT_EQ(GetFocus(), window->ShowButton());
-  EXPECT_EQ(GetWindowLongPtrW(window->ShowButton(), GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON);
-  EXPECT_EQ(SendMessageW(window->ShowButton(), WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON, 0);
+  ASSERT_EQ(GetFocus(), window->showButton());
+  EXPECT_EQ(GetWindowLongPtrW(window->showButton(), GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON);
+  EXPECT_EQ(SendMessageW(window->showButton(), WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON, 0);
   PressKey(VK_RETURN);
   wchar_t text[16] = {};
-  GetWindowTextW(window->AccountEdit(), text, 16);
+  GetWindowTextW(window->accountEdit(), text, 16);
   EXPECT_STREQ(text, L"10001");
   EXPECT_EQ(window->LookupsFinished(), 0);
   EXPECT_EQ(server->Connections(), 0u);
@@ -76,7 +76,7 @@ TEST_F(KeysTest, SpacePressesTheButtonWhenItHasTheFocus) {
   PressKey(VK_SPACE);  // in the edit box: a space, no lookup
   EXPECT_EQ(window->LookupsFinished(), 0);
   PressKey(VK_TAB);
-  ASSERT_EQ(GetFocus(), window->ShowButton());
+  ASSERT_EQ(GetFocus(), window->showButton());
   PressKey(VK_SPACE);  // the lookup runs to its end within the event pass
   EXPECT_EQ(window->LookupsFinished(), 1);
   EXPECT_EQ(server->Connections(), 1u);
@@ -91,9 +91,9 @@ TEST_F(KeysTest, EscWithoutModifiersClosesTheWindowWhateverHasTheFocus) {
     SCOPED_TRACE(row.name);
     if (!window) Open();
     if (row.toButton) PressKey(VK_TAB);
-    HWND box = window->ShowPicture().Handle();
+    HWND box = window->pictureBox().window();
     PressKey(VK_ESCAPE);
-    EXPECT_FALSE(window->IsAlive());
+    EXPECT_FALSE(window->WindowAlive());
     EXPECT_FALSE(IsWindow(box)) << "the controls go with the window";
     bool limitReached = false;
     EXPECT_EQ(win32test::RunMessageLoopAtMost(std::chrono::seconds(10), &limitReached), 0);
@@ -105,14 +105,14 @@ TEST_F(KeysTest, EscWithoutModifiersClosesTheWindowWhateverHasTheFocus) {
 TEST_F(KeysTest, EscWithShiftOrCtrlDoesNotClose) {
   for (unsigned modifiers : {unsigned{kShift}, unsigned{kControl}}) {
     PressKey(VK_ESCAPE, modifiers);
-    EXPECT_TRUE(window->IsAlive()) << modifiers;
+    EXPECT_TRUE(window->WindowAlive()) << modifiers;
   }
 }
 
 TEST_F(KeysTest, TheCloseCommandClosesAtOnce) {
   // What the close box, Close on the system menu and Alt+F4 send.
-  SendMessageW(window->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
-  EXPECT_FALSE(window->IsAlive());
+  SendMessageW(window->window(), WM_SYSCOMMAND, SC_CLOSE, 0);
+  EXPECT_FALSE(window->WindowAlive());
   EXPECT_EQ(win32test::RunMessageLoopAtMost(std::chrono::seconds(10)), 0);
 }
 
@@ -120,13 +120,13 @@ TEST_F(KeysTest, TheFocusComesBackToTheControlThatHadItWhenTheWindowIsActivatedA
   HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100,
                                100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
   ASSERT_NE(other, nullptr);
-  for (HWND focus : {window->ShowButton(), window->AccountEdit()}) {
+  for (HWND focus : {window->showButton(), window->accountEdit()}) {
     SetFocus(focus);
     SetActiveWindow(other);
     win32test::PumpUntil([&] { return GetActiveWindow() == other; });
     ASSERT_NE(GetFocus(), focus);
-    SetActiveWindow(window->Handle());
-    win32test::PumpUntil([&] { return GetActiveWindow() == window->Handle(); });
+    SetActiveWindow(window->window());
+    win32test::PumpUntil([&] { return GetActiveWindow() == window->window(); });
     EXPECT_EQ(GetFocus(), focus);
   }
   DestroyWindow(other);

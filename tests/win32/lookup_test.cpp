@@ -30,8 +30,8 @@ constexpr std::uint32_t kBmpSpot = 0x28963C;  // samples/10002 there
 constexpr std::uint32_t kGifSpot = 0x285AC8;  // samples/10005 there
 
 std::uint32_t BoxSpot(MainWindow& window) {
-  UpdateWindow(window.ShowPicture().Handle());
-  return win32test::ShootClient(window.ShowPicture().Handle()).At(kSpotX, kSpotY);
+  UpdateWindow(window.pictureBox().window());
+  return win32test::ShootClient(window.pictureBox().window()).At(kSpotX, kSpotY);
 }
 
 class LookupTest : public WindowTest {};
@@ -56,13 +56,13 @@ TEST_F(LookupTest, TheTypedAccountGoesOnTheWireInGbkAsTypedAndTheAnswerShows) {
     SCOPED_TRACE(c.path);
     LoopbackServer server({Respond(200, bmp)});
     Open(Text(server.HostPort()));
-    win32test::TypeText(window->AccountEdit(), c.typed);
+    win32test::TypeText(window->accountEdit(), c.typed);
     Press();
     ASSERT_EQ(window->LookupsFinished(), 1);
     const auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(RequestLine(requests[0]), "GET " + c.path + " HTTP/1.1");
-    EXPECT_TRUE(window->ShowPicture().HasPicture());
+    EXPECT_TRUE(window->pictureBox().HasPicture());
     TearDown();
   }
 }
@@ -75,7 +75,7 @@ TEST_F(LookupTest, AnEmptyOrForeignAnswerLeavesTheBoxWithoutAPicture) {
     window->SetPicture(win32test::AsBytes(win32test::SampleBytes("10002")));
     Press();
     ASSERT_EQ(window->LookupsFinished(), 1);
-    EXPECT_FALSE(window->ShowPicture().HasPicture()) << answer;
+    EXPECT_FALSE(window->pictureBox().HasPicture()) << answer;
     EXPECT_EQ(BoxSpot(*window), win32test::FaceColour());
     TearDown();
   }
@@ -96,15 +96,15 @@ TEST_F(LookupTest, ASecondPressDuringADownloadFinishesFirstAndTheFirstPressWins)
   const std::string gif = win32test::SampleBytes("10005");
   LoopbackServer server({slow, Respond(200, gif)});
   Open(Text(server.HostPort()));
-  SetWindowTextW(window->AccountEdit(), L"10002");
+  SetWindowTextW(window->accountEdit(), L"10002");
 
   enum class Step { WaitForBody, WaitForInner, Done } step = Step::WaitForBody;
   std::uint32_t innerSpot = 0;
   Ticker ticker([&] {
     if (step == Step::WaitForBody && server.StepsDone(0) >= 2) {
       step = Step::WaitForInner;  // now inside an event pass of the first download
-      SetWindowTextW(window->AccountEdit(), L"10005");
-      SendMessageW(window->ShowButton(), BM_CLICK, 0, 0);
+      SetWindowTextW(window->accountEdit(), L"10005");
+      SendMessageW(window->showButton(), BM_CLICK, 0, 0);
     } else if (step == Step::WaitForInner && window->LookupsFinished() == 1) {
       step = Step::Done;  // the inner lookup is over, the outer one still downloads
       innerSpot = BoxSpot(*window);
@@ -147,7 +147,7 @@ TEST_F(LookupTest, ClosingDuringADownloadDestroysTheWindowAndTheLoopEndsAfterThe
   const CloseRow rows[] = {
       {"Esc", [](MainWindow&) { win32test::PressKey(VK_ESCAPE); }},
       {"close box",
-       [](MainWindow& window) { SendMessageW(window.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
+       [](MainWindow& window) { SendMessageW(window.window(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
   };
   // A picture, so that a lookup setting it on the destroyed box would show;
   // many reads, so many event passes.
@@ -160,25 +160,25 @@ TEST_F(LookupTest, ClosingDuringADownloadDestroysTheWindowAndTheLoopEndsAfterThe
           test_support::Pause(500ms), test_support::Send(body.substr(3000)),
           test_support::Close()}});
     Open(Text(server.HostPort()));
-    HWND box = window->ShowPicture().Handle();
+    HWND box = window->pictureBox().window();
     bool closedDuringDownload = false;
     Ticker ticker([&] {
-      if (window->IsAlive() && server.StepsDone(0) >= 2) {
+      if (window->WindowAlive() && server.StepsDone(0) >= 2) {
         closedDuringDownload = window->LookupsFinished() == 0;
         row.close(*window);
       }
     });
-    SendMessageW(window->ShowButton(), BM_CLICK, 0, 0);  // the lookup starts from the loop
+    SendMessageW(window->showButton(), BM_CLICK, 0, 0);  // the lookup starts from the loop
     bool limitReached = false;
     const int code = win32test::RunMessageLoopAtMost(30s, &limitReached);
 
     EXPECT_FALSE(limitReached) << "the loop did not end by itself";
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(closedDuringDownload);
-    EXPECT_FALSE(window->IsAlive());
+    EXPECT_FALSE(window->WindowAlive());
     EXPECT_FALSE(IsWindow(box));
     EXPECT_EQ(window->LookupsFinished(), 1);
-    EXPECT_FALSE(window->ShowPicture().HasPicture()) << "set on a destroyed box";
+    EXPECT_FALSE(window->pictureBox().HasPicture()) << "set on a destroyed box";
     EXPECT_EQ(server.Requests().size(), 1u);
     window.reset();
   }

@@ -11,7 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/win32/box_canvas.h"
+#include "app/core/box_canvas.h"
+#include "app/win32/gdi_canvas.h"
 #include "picture/pixel.h"
 #include "tests/picture/picture_test_support.h"
 #include "win32_test_support.h"
@@ -22,93 +23,15 @@ using win32test::AsBytes;
 using win32test::Shot;
 using win32test::WindowTest;
 
-TEST(BlendOverTest, PremultipliedPixelsOverTheBackground) {
-  struct Case {
-    std::uint32_t pixel, background, expected;
-  };
-  const Case cases[] = {
-      {0x00000000, 0xF0F0F0, 0xFFF0F0F0},  // transparent: the background
-      {0xFF123456, 0xF0F0F0, 0xFF123456},  // opaque: the pixel
-      {0x80400000, 0xF0F0F0, 0xFFB87878},  // 0x40 + round(240 * 127 / 255 = 119.5)
-      {0x80808080, 0x000000, 0xFF808080},  // half white over black
-      {0x01010101, 0xFFFFFF, 0xFFFFFFFF},  // nearly transparent over white
-      {0x40FF0000, 0xFFFFFF, 0xFFFFBFBF},  // a channel above its alpha is capped
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(BlendOver(c.pixel, c.background), c.expected) << std::hex << c.pixel;
-  }
-}
-
-TEST(BoxCanvasTest, DrawsTheFrameFromTheTopLeftCornerAndCutsItOffAtTheEdges) {
-  struct Case {
-    int frameWidth, frameHeight;
-  };
-  for (const Case& c : {Case{3, 2}, Case{9, 9}, Case{1, 7}}) {
-    Image frame = Image::Allocate(c.frameWidth, c.frameHeight);
-    ASSERT_FALSE(frame.IsNull());
-    for (int y = 0; y < c.frameHeight; ++y) {
-      for (int x = 0; x < c.frameWidth; ++x) frame.MutableRow(y)[x] = OpaquePixel(x, y, 7);
-    }
-    BoxCanvas canvas;
-    canvas.Resize(5, 4);
-    canvas.Compose(&frame, 0xABCDEF);
-    for (int y = 0; y < 4; ++y) {
-      for (int x = 0; x < 5; ++x) {
-        const bool inside = x < c.frameWidth && y < c.frameHeight;
-        EXPECT_EQ(canvas.PixelAt(x, y), inside ? OpaquePixel(x, y, 7) : 0xFFABCDEFu)
-            << c.frameWidth << "x" << c.frameHeight << " at " << x << "," << y;
-      }
-    }
-  }
-}
-
-TEST(BoxCanvasTest, ComposeTellsTheAreaThatChanged) {
-  Image red = Image::Allocate(4, 3);
-  ASSERT_FALSE(red.IsNull());
-  for (int y = 0; y < 3; ++y) {
-    for (int x = 0; x < 4; ++x) red.MutableRow(y)[x] = OpaquePixel(255, 0, 0);
-  }
-  Image spot = red.Copy();  // red with one green pixel at (2, 1)
-  ASSERT_FALSE(spot.IsNull());
-  spot.MutableRow(1)[2] = OpaquePixel(0, 255, 0);
-  Image corner = Image::Allocate(1, 1);  // fully transparent: the background shows
-  ASSERT_FALSE(corner.IsNull());
-  corner.MutableRow(0)[0] = 0;
-
-  BoxCanvas canvas;
-  canvas.Resize(6, 5);
-  struct Step {
-    const char* what;
-    const Image* frame;
-    std::uint32_t background;
-    RECT changed;
-  };
-  const Step steps[] = {
-      {"first composition after sizing", &red, 0x102030, {0, 0, 6, 5}},
-      {"the same frame again", &red, 0x102030, {0, 0, 0, 0}},
-      {"one pixel", &spot, 0x102030, {2, 1, 3, 2}},
-      {"the pixel back", &red, 0x102030, {2, 1, 3, 2}},
-      {"a smaller frame that shows the background", &corner, 0x102030, {0, 0, 4, 3}},
-      {"no picture", nullptr, 0x102030, {0, 0, 0, 0}},
-      {"a new background colour", nullptr, 0x405060, {0, 0, 6, 5}},
-  };
-  for (const Step& step : steps) {
-    const RECT changed = canvas.Compose(step.frame, step.background);
-    EXPECT_TRUE(EqualRect(&changed, &step.changed))
-        << step.what << ": " << changed.left << "," << changed.top << " - " << changed.right << ","
-        << changed.bottom;
-  }
-}
-
-TEST(BoxCanvasTest, DrawsOnlyTheAreaAskedFor) {
-  Image frame = Image::Allocate(6, 5);
+TEST(GdiCanvasTest, DrawsOnlyTheAreaAskedFor) {
+  ImageBuffer frame = ImageBuffer::Allocate(6, 5);
   ASSERT_FALSE(frame.IsNull());
   for (int y = 0; y < 5; ++y) {
     for (int x = 0; x < 6; ++x) frame.MutableRow(y)[x] = OpaquePixel(x, y, 9);
   }
   BoxCanvas canvas;
-  canvas.Resize(6, 5);
-  canvas.Compose(&frame, 0);
+  canvas.Reset({0, 0, 6, 5}, DisplayScale(), 0);
+  canvas.Compose(frame.View());
 
   const RECT areas[] = {{2, 1, 5, 3}, {0, 4, 6, 5}, {5, 0, 9, 9}, {3, 3, 3, 4}};
   for (const RECT& area : areas) {
@@ -117,7 +40,7 @@ TEST(BoxCanvasTest, DrawsOnlyTheAreaAskedFor) {
     ASSERT_TRUE(device.ok());
     std::uint32_t* pixels = device.bits();
     std::fill(pixels, pixels + 30, 0x00123456u);
-    canvas.Draw(device.dc(), area);
+    DrawCanvas(device.dc(), canvas, FromRECT(area));
     GdiFlush();
     for (int y = 0; y < 5; ++y) {
       for (int x = 0; x < 6; ++x) {
@@ -194,11 +117,11 @@ void ExpectBoxShows(HWND box, const Image* frame) {
 class PictureBoxTest : public WindowTest {
  protected:
   void SetUp() override { Open(); }
-  PictureBox& box() { return window->ShowPicture(); }
+  PictureBox& box() { return window->pictureBox(); }
   // Sets the picture and paints the box at once, as the next event pass would.
   void ShowNow(const std::string& bytes) {
     box().SetPicture(AsBytes(bytes));
-    UpdateWindow(box().Handle());
+    UpdateWindow(box().window());
   }
 };
 
@@ -225,7 +148,7 @@ TEST_F(PictureBoxTest, StillPicturesShowOverTheButtonFaceWithTheirAlphaAndAreCut
     ShowNow(row.bytes);
     EXPECT_TRUE(box().HasPicture());
     EXPECT_FALSE(box().IsAnimating());
-    ExpectBoxShows(box().Handle(), &frame);
+    ExpectBoxShows(box().window(), &frame);
   }
   // Partly transparent pixels really were there to blend.
   EXPECT_EQ(PixelAlpha(frames[0].Row(20)[5]), 130u);
@@ -243,7 +166,7 @@ TEST_F(PictureBoxTest, AnEmptyOrUnknownAnswerShowsTheBackgroundOnly) {
     ASSERT_TRUE(box().HasPicture());
     ShowNow(answer);
     EXPECT_FALSE(box().HasPicture()) << answer;
-    ExpectBoxShows(box().Handle(), nullptr);
+    ExpectBoxShows(box().window(), nullptr);
   }
 }
 
@@ -282,12 +205,12 @@ bool ShowsWithoutMessages(HWND box, std::uint32_t colour) {
 TEST_F(PictureBoxTest, AnAnimationStartsAtThePaintAndKeepsMovingWhileTheLoopIsBlocked) {
   box().SetPicture(AsBytes(RedGreenGif()));
   EXPECT_FALSE(box().IsAnimating()) << "not before the box is painted";
-  UpdateWindow(box().Handle());
+  UpdateWindow(box().window());
   ASSERT_TRUE(box().IsAnimating());
   // This thread handles no message from here on: only the animation thread draws.
   for (int round = 0; round < 3; ++round) {
-    EXPECT_TRUE(ShowsWithoutMessages(box().Handle(), 0x00FF00)) << round;
-    EXPECT_TRUE(ShowsWithoutMessages(box().Handle(), 0xFF0000)) << round;
+    EXPECT_TRUE(ShowsWithoutMessages(box().window(), 0x00FF00)) << round;
+    EXPECT_TRUE(ShowsWithoutMessages(box().window(), 0xFF0000)) << round;
   }
 }
 
@@ -337,7 +260,7 @@ TEST_F(PictureBoxTest, AnAnimationDrawingChangedAreasOnlyShowsWholeFrames) {
     // Stops and joins the thread without painting: the screen keeps what the
     // thread drew last.
     box().SetPicture(AsBytes(gif));
-    const Shot shot = win32test::ShootClient(box().Handle());
+    const Shot shot = win32test::ShootClient(box().window());
     const bool whole = std::any_of(frames.begin(), frames.end(), [&](const Image& frame) {
       return BoxShowsExactly(shot, frame);
     });
@@ -356,19 +279,19 @@ TEST_F(PictureBoxTest, TheAnimationIsStoppedBeforeThePictureIsReplaced) {
     box().SetPicture(AsBytes(round % 4 == 1 ? std::string() : still));
     // Joined within SetPicture: nothing draws until the next paint.
     EXPECT_FALSE(box().IsAnimating());
-    UpdateWindow(box().Handle());
+    UpdateWindow(box().window());
     EXPECT_FALSE(box().IsAnimating()) << "a still picture does not animate";
   }
-  ExpectBoxShows(box().Handle(), &stillFrame);
+  ExpectBoxShows(box().window(), &stillFrame);
 }
 
 TEST_F(PictureBoxTest, TheAnimationEndsWithTheWindow) {
   ShowNow(RedGreenGif());
   ASSERT_TRUE(box().IsAnimating());
-  ASSERT_TRUE(ShowsWithoutMessages(box().Handle(), 0x00FF00));
-  DestroyWindow(window->Handle());
+  ASSERT_TRUE(ShowsWithoutMessages(box().window(), 0x00FF00));
+  DestroyWindow(window->window());
   EXPECT_FALSE(box().IsAnimating());
-  EXPECT_EQ(box().Handle(), nullptr);
+  EXPECT_EQ(box().window(), nullptr);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <cstdio>
 
 #include "app/win32/message_loop.h"
+#include "web/event_pass.h"
 
 namespace {
 
@@ -34,6 +35,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "No window can be made in this Wine session yet.\n");
     return kNoWindowsYet;
   }
-  InstallEventPass();
+  SetEventPassHook(&PassPendingMessages);
   return RUN_ALL_TESTS();
 }

@@ -40,7 +40,7 @@ std::string SampleBytes(const char* account) {
 
 Image FirstFrame(const std::string& bytes) {
   auto picture = DecodePicture(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-  return picture ? picture->Frames()->Current() : Image();
+  return picture ? picture->Frames()->Current().Copy() : Image();
 }
 
 Bytes AsBytes(const std::string& bytes) { return Bytes(bytes.data(), bytes.size()); }
@@ -139,7 +139,7 @@ void WindowTest::Open(const Text& pictureHost) {
 }
 
 void WindowTest::TearDown() {
-  if (window && window->IsAlive()) DestroyWindow(window->Handle());
+  if (window && window->WindowAlive()) DestroyWindow(window->window());
   // Takes what is left, the quit request that the window's end posted included.
   MSG msg;
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -149,7 +149,7 @@ void WindowTest::TearDown() {
 }
 
 void WindowTest::Press() {
-  SendMessageW(window->ShowButton(), BM_CLICK, 0, 0);
+  SendMessageW(window->showButton(), BM_CLICK, 0, 0);
   PassPendingMessages();
 }
 

@@ -10,8 +10,7 @@
 #include <QScreen>
 #include <QWindow>
 
-#include "app/picturebox/picture_box.h"
-#include "app/window/window_placement.h"
+#include "app/qt/picture_box.h"
 #include "window_fixture.h"
 
 namespace {
@@ -59,7 +58,7 @@ TEST_F(WindowTest, ShowsItsTextsAndStartsEmptyWithTheFocusInAccountEdit) {
   EXPECT_FALSE(window->showButton()->isDefault());
   EXPECT_TRUE(window->accountEdit()->text().isEmpty());
   EXPECT_EQ(window->accountEdit()->cursorPosition(), 0);
-  EXPECT_FALSE(window->showPicture()->HasPicture());
+  EXPECT_FALSE(window->pictureBox()->HasPicture());
   EXPECT_EQ(QApplication::focusWidget(), window->accountEdit());
 }
 
@@ -109,25 +108,6 @@ TEST_F(WindowTest, IsCentredOnThePrimaryScreen) {
   EXPECT_EQ(window->frameGeometry().topLeft(),
             QPoint(screen.left() + (screen.width() - 334) / 2,
                    screen.top() + (screen.height() - 298) / 2));
-}
-
-TEST(WindowPlacement, CentresTheOuterRectangleTruncatingTowardZero) {
-  struct Case {
-    QRect screen;
-    QPoint expected;
-  };
-  const Case cases[] = {
-      {{0, 0, 800, 600}, {233, 151}},
-      {{0, 0, 1025, 769}, {345, 235}},  // halves are cut off
-      {{0, 0, 333, 297}, {0, 0}},       // -0.5 truncates to 0, not -1
-      {{0, 0, 300, 200}, {-17, -49}},   // smaller than the window
-      {{1920, 0, 1280, 1024}, {1920 + 473, 363}},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(CentredOuterPosition(c.screen, QSize(334, 298)), c.expected) << c.screen.width();
-  }
-  EXPECT_EQ(ClientSizeFor(QSize(334, 298), QMargins(4, 30, 4, 4)), QSize(326, 264));
-  EXPECT_EQ(ClientSizeFor(QSize(334, 298), QMargins()), QSize(334, 298));
 }
 
 TEST_F(WindowTest, FillsTheClientAreaAndTheLabelWithTheButtonFaceColour) {

@@ -14,7 +14,7 @@
 #include <ostream>
 #include <string>
 
-#include "app/window/show_lookup.h"
+#include "app/qt/lookup_controller.h"
 #include "loopback_server.h"
 #include "window_fixture.h"
 

@@ -9,8 +9,8 @@
 #include <QTimer>
 #include <string>
 
-#include "app/picturebox/picture_box.h"
-#include "app/window/show_lookup.h"
+#include "app/qt/picture_box.h"
+#include "app/qt/lookup_controller.h"
 #include "loopback_server.h"
 #include "window_fixture.h"
 
@@ -38,7 +38,7 @@ QImage SampleImage(const char* account, const char* format) {
 // Compares what the box shows with `picture` drawn at its top-left corner over
 // the button-face colour, on a grid of spots over the whole box.
 void ExpectBoxShows(MainWindow* window, const QImage& picture) {
-  const QImage shown = window->showPicture()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage shown = window->pictureBox()->grab().toImage().convertToFormat(QImage::Format_RGB32);
   ASSERT_EQ(shown.size(), QSize(208, 288));
   const QRgb face = window->palette().color(QPalette::Button).rgb();
   int mismatches = 0;
@@ -62,22 +62,6 @@ class LookupTest : public WindowTest {
     QTest::mouseClick(window->showButton(), Qt::LeftButton);
   }
 };
-
-TEST(PictureAddressTest, JoinsHostAccountAndTailByteForByte) {
-  struct Case {
-    const char* account;
-    const char* address;
-  };
-  const Case cases[] = {
-      {"10001", "qq.example:8089/10001/10/00/00.gif"},
-      {"", "qq.example:8089//10/00/00.gif"},
-      {" 10001 ", "qq.example:8089/ 10001 /10/00/00.gif"},
-      {"ab\xD6\xD0", "qq.example:8089/ab\xD6\xD0/10/00/00.gif"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(PictureAddress(Text("qq.example:8089"), Text(c.account)), Text(c.address));
-  }
-}
 
 TEST_F(LookupTest, ShowsTheAnswerAndRequestsTheTypedAccountAsIs) {
   const std::string bmp = SampleBytes("10002");
@@ -104,7 +88,7 @@ TEST_F(LookupTest, ShowsTheAnswerAndRequestsTheTypedAccountAsIs) {
     const auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(RequestLine(requests[0]), "GET " + c.path + " HTTP/1.1");
-    ASSERT_TRUE(window->showPicture()->HasPicture());
+    ASSERT_TRUE(window->pictureBox()->HasPicture());
     QCoreApplication::processEvents();
     ExpectBoxShows(window, picture);
   }
@@ -115,13 +99,13 @@ TEST_F(LookupTest, AnEmptyOrForeignAnswerLeavesTheBoxWithoutAPicture) {
   const std::string answers[] = {"", "<html>not found</html>", "\x89PNG\r\n\x1a\n0000", "BM"};
   for (const std::string& answer : answers) {
     window->SetPicture(Bytes(bmp.data(), bmp.size()));
-    ASSERT_TRUE(window->showPicture()->HasPicture());
+    ASSERT_TRUE(window->pictureBox()->HasPicture());
     LoopbackServer server({Respond(answer.empty() ? 404 : 200, answer)});
     LookupController lookups(window.data(), Text(server.HostPort()));
     QSignalSpy finished(&lookups, &LookupController::LookupFinished);
     Press(QStringLiteral("10001"));
     ASSERT_TRUE(finished.wait(20000));
-    EXPECT_FALSE(window->showPicture()->HasPicture()) << answer;
+    EXPECT_FALSE(window->pictureBox()->HasPicture()) << answer;
     QCoreApplication::processEvents();
     ExpectBoxShows(window, QImage());
   }
@@ -141,7 +125,7 @@ TEST_F(LookupTest, ASecondPressDuringADownloadFinishesFirstAndTheFirstPressWins)
   QSignalSpy finished(&lookups, &LookupController::LookupFinished);
   QImage afterInner;
   QObject::connect(&lookups, &LookupController::LookupFinished, window.data(), [&] {
-    if (afterInner.isNull()) afterInner = window->showPicture()->grab().toImage();
+    if (afterInner.isNull()) afterInner = window->pictureBox()->grab().toImage();
   });
 
   bool pressedAgain = false;

@@ -13,7 +13,7 @@
 #include <fstream>
 #include <new>
 
-#include "app/window/start_up.h"
+#include "app/qt/start_up.h"
 #include "common/fatal_error.h"
 
 namespace {
@@ -78,7 +78,7 @@ TEST(OutOfMemoryDeathTest, AnAllocationThatCannotBeMetEndsThroughTheBoxNamingThe
       {
         QTimer poll;
         DismissTheBoxWhenItShows(poll);
-        InstallFatalErrorBox();
+        InstallWindowHooks();
         volatile std::size_t bytes = (std::size_t{1} << 62) + 7;
         void* block = ::operator new(bytes);
         std::fprintf(stderr, "allocated %p\n", block);
@@ -98,7 +98,7 @@ TEST(OutOfMemoryDeathTest, AnAllocationBeyondALoweredAddressSpaceLimitEndsThroug
       {
         QTimer poll;
         DismissTheBoxWhenItShows(poll);
-        InstallFatalErrorBox();
+        InstallWindowHooks();
         // Room for what the process already holds and the box, not for 512 MiB more.
         rlimit limit{};
         getrlimit(RLIMIT_AS, &limit);

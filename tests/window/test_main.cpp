@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <QByteArray>
 
-#include "app/window/start_up.h"
+#include "app/qt/start_up.h"
 
 // The out-of-memory tests ask for more than any allocator can give: the
 // sanitizers' allocators must then return null like the real one does.
@@ -21,6 +21,6 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
   QApplication application(argc, argv);
-  InstallEventPass();
+  InstallWindowHooks();
   return RUN_ALL_TESTS();
 }

@@ -10,8 +10,8 @@
 #include <QTimer>
 #include <chrono>
 
-#include "app/window/main_window.h"
-#include "app/window/start_up.h"
+#include "app/qt/main_window.h"
+#include "app/qt/start_up.h"
 
 // Runs the main loop as the program does, ended by a quit request as usual or
 // else after `limit`; returns the loop's exit code and, in `limitReached`,

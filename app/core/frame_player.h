@@ -1,0 +1,46 @@
+// FramePlayer: plays an animated picture's frames on a thread of its own.
+//
+// The player owns the FrameCursor while it runs. Each frame stays for the
+// cursor's DelayMs(); then the cursor moves on (after the last frame back to
+// the first, for ever) and the new frame is handed to the show callback, on
+// the player's thread. Between frames the thread sleeps on a condition
+// variable, so an idle animation costs no CPU. Stop() wakes the thread, waits
+// until it has ended and hands the cursor back, standing on the frame that was
+// shown last; the destructor stops too. The callback must not touch widgets or
+// call into a window's procedure: it runs on the player's thread.
+#ifndef SHOW_VIEWER_APP_CORE_FRAME_PLAYER_H
+#define SHOW_VIEWER_APP_CORE_FRAME_PLAYER_H
+
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <stop_token>
+#include <thread>
+
+#include "picture/picture.h"
+
+class FramePlayer {
+ public:
+  using ShowFrame = std::function<void(const FrameCursor& cursor)>;
+
+  // Starts the thread at once; the cursor's current frame counts as shown.
+  FramePlayer(std::unique_ptr<FrameCursor> cursor, ShowFrame show);
+  ~FramePlayer();
+  FramePlayer(const FramePlayer&) = delete;
+  FramePlayer& operator=(const FramePlayer&) = delete;
+
+  // Ends the thread and gives the cursor back. Only the first call returns it.
+  std::unique_ptr<FrameCursor> Stop();
+
+ private:
+  void Run(std::stop_token stop);
+
+  std::unique_ptr<FrameCursor> cursor_;  // the thread's alone until it has ended
+  ShowFrame show_;
+  std::mutex sleepMutex_;
+  std::condition_variable wake_;
+  std::jthread thread_;  // last: starts once everything above exists
+};
+
+#endif

@@ -1,0 +1,57 @@
+#include "app/core/picture_box_model.h"
+
+#include "app/core/frame_player.h"
+#include "picture/picture.h"
+
+PictureBoxModel::PictureBoxModel(BoxSurface& surface) : surface_(surface) {
+  canvas_.Lock()->Reset(look_.visible, look_.scale, look_.background);
+}
+
+PictureBoxModel::~PictureBoxModel() { StopAnimation(); }
+
+void PictureBoxModel::SetPicture(const Bytes& bytes) {
+  StopAnimation();
+  cursor_.reset();
+  picture_.reset();
+  // The decoded picture is the box's own copy: it keeps what it needs of the bytes.
+  if (!bytes.empty()) picture_ = DecodePicture(bytes.data(), bytes.size());
+  if (picture_) cursor_ = picture_->Frames();
+  if (!cursor_) picture_.reset();
+  ComposeHeldFrame();
+  surface_.RepaintLater();
+}
+
+bool PictureBoxModel::HasPicture() const { return picture_ != nullptr; }
+
+bool PictureBoxModel::IsAnimating() const { return player_ != nullptr; }
+
+void PictureBoxModel::SetLook(const BoxLook& look) {
+  if (look == look_) return;
+  StopAnimation();
+  look_ = look;
+  canvas_.Lock()->Reset(look_.visible, look_.scale, look_.background);
+  ComposeHeldFrame();
+  surface_.RepaintLater();
+}
+
+void PictureBoxModel::StopAnimation() {
+  if (!player_) return;
+  cursor_ = player_->Stop();
+  player_.reset();
+}
+
+void PictureBoxModel::StartAnimationIfDue() {
+  if (player_ || !cursor_ || !picture_ || !picture_->IsAnimated()) return;
+  player_ = std::make_unique<FramePlayer>(
+      std::move(cursor_), [this](const FrameCursor& cursor) { ShowNextFrame(cursor); });
+}
+
+void PictureBoxModel::ComposeHeldFrame() {
+  canvas_.Lock()->Compose(cursor_ ? cursor_->Current() : ImageView());
+}
+
+void PictureBoxModel::ShowNextFrame(const FrameCursor& cursor) {
+  auto canvas = canvas_.Lock();
+  const Rect changed = canvas->Compose(cursor.Current());
+  if (!changed.IsEmpty()) surface_.Put(*canvas, changed);
+}

@@ -1,0 +1,109 @@
+// PictureBoxModel: what ShowPicture does, for every view. It holds the
+// picture, its frame cursor and the frame player, and the canvas that the
+// screen shows; a view gives it a BoxSurface and forwards its paints.
+//
+// SetPicture stops and joins the animation of the previous picture first,
+// then decodes the new bytes into a picture of the box's own (empty,
+// unrecognised or broken data leave the background only), composes its first
+// frame and asks the surface for a repaint in the next event pass; it never
+// draws by itself. The animation starts at the first Paint after the picture
+// was set and runs until the picture is replaced, the look changes
+// (SetLook), the view stops it (the surface is going away) or the model is
+// destroyed; the next Paint starts it again. It keeps moving while the
+// event-loop thread is blocked, drawing through BoxSurface::Put.
+//
+// Threads: every member function belongs to the event-loop thread. The
+// animation thread touches only the canvas, through its lock, and calls
+// BoxSurface::Put with the canvas locked; Paint hands the canvas to the view
+// under the same lock, so neither ever shows half of the other's frame.
+#ifndef SHOW_VIEWER_APP_CORE_PICTURE_BOX_MODEL_H
+#define SHOW_VIEWER_APP_CORE_PICTURE_BOX_MODEL_H
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+
+#include "app/core/box_canvas.h"
+#include "app/core/geometry.h"
+#include "app/core/guarded.h"
+#include "common/text.h"
+
+class Picture;
+class FrameCursor;
+class FramePlayer;
+
+// A view's way of getting the box's pixels onto the screen.
+class BoxSurface {
+ public:
+  // On the animation thread, with the canvas locked: show `area` (box pixels,
+  // within the canvas) now. A view that cannot draw from another thread asks
+  // its event loop for a repaint instead; it must not block on that loop.
+  virtual void Put(const BoxCanvas& canvas, const Rect& area) = 0;
+  // On the event-loop thread: repaint the whole box in the next event pass.
+  virtual void RepaintLater() = 0;
+
+ protected:
+  ~BoxSurface() = default;
+};
+
+// Where and how the box is shown: the part of it that the window shows, in
+// the box's screen pixels; the display scale; the background (0xRRGGBB).
+struct BoxLook {
+  Rect visible;
+  DisplayScale scale;
+  std::uint32_t background = 0;
+  bool operator==(const BoxLook&) const = default;
+};
+
+class PictureBoxModel {
+ public:
+  // `surface` must outlive the model.
+  explicit PictureBoxModel(BoxSurface& surface);
+  ~PictureBoxModel();
+  PictureBoxModel(const PictureBoxModel&) = delete;
+  PictureBoxModel& operator=(const PictureBoxModel&) = delete;
+
+  void SetPicture(const Bytes& bytes);
+  bool HasPicture() const;
+  // True while the animation thread runs.
+  bool IsAnimating() const;
+
+  // A new look stops the animation, recomposes the frame held, and asks for
+  // a repaint: no frame is ever put at an old scale or place after this
+  // returns. The same look again does nothing.
+  void SetLook(const BoxLook& look);
+  const BoxLook& Look() const { return look_; }
+
+  // The view's paint: `draw(const BoxCanvas&)` puts what the paint covers on
+  // the screen, with the canvas locked. Then an animated picture starts.
+  template <typename Draw>
+  void Paint(Draw&& draw) {
+    {
+      auto canvas = canvas_.Lock();
+      std::forward<Draw>(draw)(static_cast<const BoxCanvas&>(*canvas));
+    }
+    StartAnimationIfDue();
+  }
+
+  // Stops and joins the animation; the next Paint starts it again.
+  void StopAnimation();
+
+ private:
+  void StartAnimationIfDue();
+  // The frame of the cursor held here over the background, onto the canvas.
+  void ComposeHeldFrame();
+  void ShowNextFrame(const FrameCursor& cursor);  // on the animation thread
+
+  BoxSurface& surface_;
+
+  // The event-loop thread's alone.
+  BoxLook look_;
+  std::unique_ptr<const Picture> picture_;
+  std::unique_ptr<FrameCursor> cursor_;  // held here while no animation runs
+  std::unique_ptr<FramePlayer> player_;  // owns the cursor while it runs
+
+  // Shared with the animation thread.
+  Guarded<BoxCanvas> canvas_;
+};
+
+#endif

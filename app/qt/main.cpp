@@ -1,0 +1,34 @@
+// The show-viewer program: one window in which an account's picture is looked
+// up on the picture server and shown. No command line, no environment, no
+// files: everything is compiled in, the picture host included.
+#include <QApplication>
+#include <QPointer>
+
+#include "app/qt/font_config_warm_up.h"
+#include "app/qt/lookup_controller.h"
+#include "app/qt/main_window.h"
+#include "app/qt/start_up.h"
+#include "web/client_library.h"
+
+#ifndef PICTURE_HOST
+#error "PICTURE_HOST must be defined by the build"
+#endif
+
+int main(int argc, char** argv) {
+  // The picture box is a native window of its own; its siblings need not be.
+  QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+  // The font configuration loads on its own thread while Qt connects to the
+  // display; the window's text controls need it before the window can show.
+  FontConfigWarmUp fontConfig;
+  QApplication application(argc, argv);  // Qt needs them; the program reads none
+  fontConfig.Wait();
+  InstallWindowHooks();
+
+  QPointer<MainWindow> window = StartMainWindow();
+  LookupController lookups(window.data(), Text(PICTURE_HOST));
+  QApplication::exec();
+
+  delete window.data();  // normally gone already: closing destroys it
+  ReleaseClientLibrary();
+  return 0;
+}

@@ -1,0 +1,65 @@
+// MainWindow on Linux: the tool's one window, a Qt widget built from the
+// app core's form (app/core/form.h): PromptLabel, AccountEdit, ShowButton and
+// ShowPicture at the form's places on a client area of the button-face
+// colour, with a fixed frame that has a system menu and a close box but no
+// minimise or maximise button, and the form's caption. Qt scales the whole
+// window by the screen's scale factor itself.
+//
+// The window is a top-level of its own (its own taskbar entry) and sees every
+// key before its controls do (window_keys.h). A click on ShowButton emits
+// LookupRequested; LookupController (lookup_controller.h) runs the lookup.
+// Closing the window, by any means, destroys it and its controls in the next
+// event pass: hold it through a QPointer.
+#ifndef SHOW_VIEWER_APP_QT_MAIN_WINDOW_H
+#define SHOW_VIEWER_APP_QT_MAIN_WINDOW_H
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include "common/text.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class PictureBox;
+
+class MainWindow : public QWidget {
+  Q_OBJECT
+ public:
+  MainWindow();
+  ~MainWindow() override;
+
+  // True when every control of the form was built.
+  bool FormComplete() const;
+  // Sets the outer size and the centred position; call again once the
+  // window manager has put its frame on.
+  void PlaceOnScreen();
+
+  QString AccountText() const;
+  void SetPicture(const Bytes& bytes);
+
+  QLabel* promptLabel() const { return promptLabel_; }
+  QLineEdit* accountEdit() const { return accountEdit_; }
+  QPushButton* showButton() const { return showButton_; }
+  PictureBox* pictureBox() const { return pictureBox_; }
+
+ signals:
+  void LookupRequested();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  bool event(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  QList<QWidget*> FocusOrder() const;
+
+  QLabel* promptLabel_ = nullptr;
+  QLineEdit* accountEdit_ = nullptr;
+  QPushButton* showButton_ = nullptr;
+  PictureBox* pictureBox_ = nullptr;
+  bool placedWithFrame_ = false;
+};
+
+#endif

@@ -1,0 +1,167 @@
+#include "app/qt/picture_box.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMetaObject>
+#include <QPainter>
+#include <QPalette>
+#include <QPlatformSurfaceEvent>
+#include <QWindow>
+#include <cmath>
+
+#include "app/qt/xcb_surface.h"
+
+namespace {
+
+// The part of the canvas that `area` covers, as an image over its pixels
+// (valid while the canvas is locked and unchanged), at the box's scale.
+QImage CanvasImage(const BoxCanvas& canvas, qreal devicePixelRatio) {
+  const Rect& at = canvas.Area();
+  if (at.IsEmpty()) return QImage();
+  QImage image(reinterpret_cast<const uchar*>(canvas.Row(0)), at.Width(), at.Height(),
+               qsizetype{at.Width()} * 4, QImage::Format_RGB32);
+  image.setDevicePixelRatio(devicePixelRatio);
+  return image;
+}
+
+}  // namespace
+
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
+  setFocusPolicy(Qt::NoFocus);
+  setAttribute(Qt::WA_OpaquePaintEvent);  // paintEvent covers every pixel itself
+  if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+    // A native window that only this box draws into: Qt neither paints nor
+    // flushes a backing store over it, so the animation thread can draw while
+    // the event loop is blocked. The box's own X connection is made at the
+    // first paint, not while the window is still being built.
+    paintOnScreen_ = true;
+    setAttribute(Qt::WA_NativeWindow);
+    setAttribute(Qt::WA_PaintOnScreen);
+    setAttribute(Qt::WA_NoSystemBackground);
+  }
+}
+
+PictureBox::~PictureBox() {
+  model_.StopAnimation();
+  if (watchedWindow_) watchedWindow_->removeEventFilter(this);
+  xcb_.reset();  // closes the box's own connection
+}
+
+QPaintEngine* PictureBox::paintEngine() const {
+  return paintOnScreen_ ? nullptr : QWidget::paintEngine();
+}
+
+void PictureBox::UpdateLook() {
+  const qreal ratio = devicePixelRatioF();
+  const QRect visible = isVisible() ? visibleRegion().boundingRect() & rect() : rect();
+  BoxLook look;
+  // Device pixels that the visible part touches at all.
+  look.visible = {static_cast<int>(std::floor(visible.left() * ratio)),
+                  static_cast<int>(std::floor(visible.top() * ratio)),
+                  static_cast<int>(std::ceil((visible.right() + 1) * ratio)),
+                  static_cast<int>(std::ceil((visible.bottom() + 1) * ratio))};
+  look.scale = DisplayScale::FromFactor(ratio);
+  look.background = palette().color(QPalette::Button).rgb() & 0xFFFFFFu;
+  model_.SetLook(look);
+}
+
+void PictureBox::paintEvent(QPaintEvent* /*event*/) {
+  UpdateLook();
+  if (paintOnScreen_) {
+    if (!BindNativeWindow()) return;
+    model_.Paint([this](const BoxCanvas& canvas) { xcb_->Put(canvas, canvas.Area()); });
+    return;
+  }
+  const qreal ratio = devicePixelRatioF();
+  model_.Paint([this, ratio](const BoxCanvas& canvas) {
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor::fromRgb(canvas.Background()));
+    const QImage image = CanvasImage(canvas, ratio);
+    if (!image.isNull())
+      painter.drawImage(QPointF(canvas.Area().left / ratio, canvas.Area().top / ratio), image);
+  });
+}
+
+void PictureBox::Put(const BoxCanvas& canvas, const Rect& area) {
+  if (xcb_ && xcb_->HasWindow()) {
+    xcb_->Put(canvas, area);
+    return;
+  }
+  // One repaint request at a time: a blocked event loop does not collect a
+  // queue of them. The box joins this thread before it goes away, and Qt drops
+  // a request still queued for a deleted object.
+  if (!repaintPosted_.exchange(true)) {
+    QMetaObject::invokeMethod(this, "RepaintForAnimation", Qt::QueuedConnection);
+  }
+}
+
+void PictureBox::RepaintLater() { update(); }
+
+void PictureBox::RepaintForAnimation() {
+  repaintPosted_ = false;
+  update();
+}
+
+bool PictureBox::BindNativeWindow() {
+  // Not bound means no animation runs (it starts only after a paint that drew
+  // through the surface, and stops before the surface is unbound).
+  if (xcb_ && xcb_->HasWindow()) return true;
+  const WId window = internalWinId();
+  if (window == 0) return false;  // not created yet: nothing on screen to draw into
+  if (!xcb_) xcb_ = XcbSurface::Connect();
+  if (!xcb_ || !xcb_->SetWindow(static_cast<std::uint32_t>(window))) {
+    FallBackToQtPainting();
+    return false;
+  }
+  // The native window can go away without this widget going away (a parent
+  // re-created or destroyed): the thread must stop before that happens.
+  if (QWindow* handle = windowHandle(); handle && handle != watchedWindow_) {
+    if (watchedWindow_) watchedWindow_->removeEventFilter(this);
+    handle->installEventFilter(this);
+    watchedWindow_ = handle;
+  }
+  return true;
+}
+
+void PictureBox::UnbindNativeWindow() {
+  model_.StopAnimation();
+  if (xcb_) xcb_->ClearWindow();
+}
+
+void PictureBox::FallBackToQtPainting() {
+  // No connection of our own, or the window's pixel format is not one the
+  // surface can write: paint through Qt like on any other platform.
+  model_.StopAnimation();
+  xcb_.reset();
+  paintOnScreen_ = false;
+  setAttribute(Qt::WA_PaintOnScreen, false);
+  setAttribute(Qt::WA_NoSystemBackground, false);
+  update();
+}
+
+bool PictureBox::event(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::Hide:
+      model_.StopAnimation();  // goes on at the next paint
+      break;
+    case QEvent::WinIdChange:
+      UnbindNativeWindow();
+      break;
+    case QEvent::PaletteChange:
+      update();
+      break;
+    default:
+      break;
+  }
+  return QWidget::event(event);
+}
+
+bool PictureBox::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == watchedWindow_ && event->type() == QEvent::PlatformSurface &&
+      static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() ==
+          QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed) {
+    UnbindNativeWindow();
+  }
+  return QWidget::eventFilter(watched, event);
+}

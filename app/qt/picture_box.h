@@ -1,0 +1,73 @@
+// ShowPicture's widget on Linux: the app core's picture box model
+// (app/core/picture_box_model.h) in a borderless widget that takes no focus.
+// The model decides what the box shows and when; this widget only tells it
+// where the box is on screen, at which scale and in which colour, forwards
+// its paints, and puts the model's canvas on the screen.
+//
+// On X11 the box is a native window that both the paint handler and the
+// animation thread draw into through an xcb connection of the box's own
+// (xcb_surface.h), so the picture keeps moving while the event-loop thread is
+// blocked. Elsewhere the paint handler draws with QPainter and the animation
+// thread asks for repaints. The animation thread never touches a widget; it
+// is stopped and joined before the native window goes away.
+//
+// The application must set Qt::AA_DontCreateNativeWidgetSiblings before the
+// QApplication exists, so that the box's native window does not turn its
+// siblings into native windows too.
+#ifndef SHOW_VIEWER_APP_QT_PICTURE_BOX_H
+#define SHOW_VIEWER_APP_QT_PICTURE_BOX_H
+
+#include <QPointer>
+#include <QWidget>
+#include <atomic>
+#include <memory>
+
+#include "app/core/picture_box_model.h"
+#include "common/text.h"
+
+class XcbSurface;
+
+class PictureBox : public QWidget, private BoxSurface {
+  Q_OBJECT
+ public:
+  explicit PictureBox(QWidget* parent = nullptr);
+  ~PictureBox() override;
+
+  void SetPicture(const Bytes& bytes) { model_.SetPicture(bytes); }
+  bool HasPicture() const { return model_.HasPicture(); }
+  // True while the animation thread runs (for tests and diagnostics).
+  bool IsAnimating() const { return model_.IsAnimating(); }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  QPaintEngine* paintEngine() const override;
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // BoxSurface.
+  void Put(const BoxCanvas& canvas, const Rect& area) override;  // animation thread
+  void RepaintLater() override;
+  // Asked for by the animation thread, run on the event-loop thread.
+  Q_INVOKABLE void RepaintForAnimation();
+
+  // Tells the model where the box shows, at which scale, in which colour.
+  void UpdateLook();
+  bool BindNativeWindow();
+  void UnbindNativeWindow();
+  void FallBackToQtPainting();
+
+  // The event-loop thread's alone.
+  bool paintOnScreen_ = false;
+  QPointer<QObject> watchedWindow_;  // the native window's QWindow, watched for its end
+
+  // Used by the animation thread in Put. The event-loop thread changes it only
+  // while no animation runs, or in a paint, where the model holds the canvas
+  // lock that Put runs under.
+  std::unique_ptr<XcbSurface> xcb_;
+  std::atomic<bool> repaintPosted_{false};
+
+  PictureBoxModel model_{*this};  // last: its thread ends before the members above go
+};
+
+#endif
