@@ -5,7 +5,9 @@
 // own code page, so the bytes are the same on a Windows of any language. A
 // character that GBK cannot hold becomes "?"; bytes that are not valid in the
 // source encoding become "?" too (a GBK lead byte takes its second byte with
-// it). Never fails, never throws.
+// it). Never throws. On Linux the conversion needs the C library's GBK
+// tables; where they are missing, the first conversion is a fatal error
+// (common/fatal_error.h) rather than a silently empty text.
 #ifndef SHOW_VIEWER_COMMON_GBK_H
 #define SHOW_VIEWER_COMMON_GBK_H
 

@@ -46,7 +46,7 @@ struct RootHandle : Handle {
   RootHandle() : Handle(HandleKind::Root) {}
   std::string agent;
   bool viaProxy = false;
-  std::optional<ProxyServer> proxy;  // empty with viaProxy: every send fails
+  std::optional<HostPort> proxy;  // empty with viaProxy: every send fails
 };
 
 struct ConnectionHandle : Handle {

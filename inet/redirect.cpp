@@ -38,7 +38,7 @@ std::optional<Origin> FromAuthority(std::string_view rest) {
   if (std::size_t at = authority.rfind('@'); at != std::string_view::npos) {
     authority.remove_prefix(at + 1);  // credentials in a Location are not used
   }
-  std::optional<ProxyServer> server = SplitHostPort(authority, 80);
+  std::optional<HostPort> server = SplitHostPort(authority, 80);
   if (!server) return std::nullopt;
   Origin next{server->host, server->port, RequestTarget(path)};
   return next;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/fatal_error.h"
 #include "common/gbk.h"
 
 namespace {
@@ -14,7 +15,14 @@ namespace {
 std::string Convert(const char* to, const char* from, std::string_view input,
                     std::size_t invalidStep, std::string_view question = "?") {
   iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return std::string();
+  // Without its GBK tables (gconv modules missing) the C library cannot give
+  // the bytes that every request is made of: the program cannot go on, and
+  // silently sending an empty account would be a wrong request.
+  if (cd == reinterpret_cast<iconv_t>(-1)) {
+    const std::string message = std::string("The text conversion from ") + from + " to " + to +
+                                " is not available (the C library's gconv modules are missing).";
+    FatalError(message);
+  }
   std::string out;
   out.reserve(input.size() * 2);
   char* in = const_cast<char*>(input.data());

@@ -8,6 +8,7 @@
 #include <climits>
 #include <string>
 
+#include "client_library_location.h"
 #include "web/client_binding.h"
 
 namespace client_binding {
