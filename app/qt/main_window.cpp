@@ -19,6 +19,11 @@
 
 namespace {
 
+// Wayland's compositors decide the size of a maximised or full-screen window.
+bool CompositorImposesSizes() {
+  return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 QRect ToQRect(const Rect& rect) { return QRect(rect.left, rect.top, rect.Width(), rect.Height()); }
 
 // Gives a control of the form its name, place and text.
@@ -93,8 +98,20 @@ void MainWindow::PlaceOnScreen() {
   const QMargins frame = handle ? handle->frameMargins() : QMargins();
   // The form's size is the outer one; the client area is what the frame leaves
   // (all of it where no frame is reported: no window manager, offscreen).
-  setFixedSize(kMainWindowOuterSize.width - frame.left() - frame.right(),
-               kMainWindowOuterSize.height - frame.top() - frame.bottom());
+  const QSize client(kMainWindowOuterSize.width - frame.left() - frame.right(),
+                     kMainWindowOuterSize.height - frame.top() - frame.bottom());
+  if (CompositorImposesSizes()) {
+    // A Wayland compositor may maximise any window (weston by a key of its
+    // own, Qt's title bar by its button) and then requires the size it sends:
+    // a window that keeps a fixed size is disconnected. So the form's size is
+    // the least, and a larger window shows the form at its place over the
+    // button face.
+    setMinimumSize(client);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) resize(client);
+  } else {
+    setFixedSize(client);
+  }
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->geometry();
     const Point at = CentredOuterPosition(

@@ -10,6 +10,7 @@
 #include <QWindow>
 #include <cmath>
 
+#include "app/qt/wayland_surface.h"
 #include "app/qt/xcb_surface.h"
 
 namespace {
@@ -44,8 +45,9 @@ PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
 
 PictureBox::~PictureBox() {
   model_.StopAnimation();
-  if (watchedWindow_) watchedWindow_->removeEventFilter(this);
+  WatchWindow(nullptr);
   xcb_.reset();  // closes the box's own connection
+  wayland_.reset();  // takes the subsurface away
 }
 
 QPaintEngine* PictureBox::paintEngine() const {
@@ -80,6 +82,51 @@ void PictureBox::paintEvent(QPaintEvent* /*event*/) {
     const QImage image = CanvasImage(canvas, ratio);
     if (!image.isNull())
       painter.drawImage(QPointF(canvas.Area().left / ratio, canvas.Area().top / ratio), image);
+    PutOnSubsurface(canvas);
+  });
+}
+
+void PictureBox::PutOnSubsurface(const BoxCanvas& canvas) {
+  // The animation thread reads wayland_ only with the canvas locked, as it is
+  // here, so it may be made and dropped here.
+  if (!waylandTried_) {
+    waylandTried_ = true;
+    wayland_ = WaylandSurface::Connect();
+  }
+  if (!wayland_) return;
+  QWidget* top = window();
+  QWindow* handle = top->windowHandle();
+  const qreal ratio = devicePixelRatioF();
+  const QPoint at = mapTo(top, QPoint(0, 0));
+  const Point origin{static_cast<int>(std::lround(at.x() * ratio)),
+                     static_cast<int>(std::lround(at.y() * ratio))};
+  if (!handle || !wayland_->SetWindow(handle, origin)) return;
+  WatchWindow(handle);
+  if (!wayland_->Put(canvas, canvas.Area())) {
+    // No buffer for this canvas: Qt's painting, which has just drawn it, and
+    // repaints for the animation from now on.
+    wayland_.reset();
+  }
+}
+
+void PictureBox::TakeSubsurfaceAway() {
+  model_.StopAnimation();
+  if (wayland_) wayland_->ClearWindow();
+}
+
+void PictureBox::WatchWindow(QWindow* window) {
+  if (window == watchedWindow_) return;
+  if (watchedWindow_) {
+    watchedWindow_->removeEventFilter(this);
+    disconnect(watchedVisibility_);
+  }
+  watchedWindow_ = window;
+  if (!window) return;
+  window->installEventFilter(this);
+  // Qt's Wayland plugin destroys the window's wl_surface when the window is
+  // hidden, before any hide event; visibleChanged comes first.
+  watchedVisibility_ = connect(window, &QWindow::visibleChanged, this, [this](bool visible) {
+    if (!visible) TakeSubsurfaceAway();
   });
 }
 
@@ -88,6 +135,9 @@ void PictureBox::Put(const BoxCanvas& canvas, const Rect& area) {
     xcb_->Put(canvas, area);
     return;
   }
+  // A failed Put (no buffer) hides the subsurface; the repaint below shows the
+  // frame through Qt, and that paint gives up the subsurface.
+  if (wayland_ && wayland_->HasWindow() && wayland_->Put(canvas, area)) return;
   // One repaint request at a time: a blocked event loop does not collect a
   // queue of them. The box joins this thread before it goes away, and Qt drops
   // a request still queued for a deleted object.
@@ -116,11 +166,7 @@ bool PictureBox::BindNativeWindow() {
   }
   // The native window can go away without this widget going away (a parent
   // re-created or destroyed): the thread must stop before that happens.
-  if (QWindow* handle = windowHandle(); handle && handle != watchedWindow_) {
-    if (watchedWindow_) watchedWindow_->removeEventFilter(this);
-    handle->installEventFilter(this);
-    watchedWindow_ = handle;
-  }
+  if (QWindow* handle = windowHandle()) WatchWindow(handle);
   return true;
 }
 
@@ -143,7 +189,8 @@ void PictureBox::FallBackToQtPainting() {
 bool PictureBox::event(QEvent* event) {
   switch (event->type()) {
     case QEvent::Hide:
-      model_.StopAnimation();  // goes on at the next paint
+      // Goes on at the next paint; a subsurface would stay on the screen.
+      TakeSubsurfaceAway();
       break;
     case QEvent::WinIdChange:
       UnbindNativeWindow();
@@ -162,6 +209,7 @@ bool PictureBox::eventFilter(QObject* watched, QEvent* event) {
       static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() ==
           QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed) {
     UnbindNativeWindow();
+    TakeSubsurfaceAway();
   }
   return QWidget::eventFilter(watched, event);
 }

@@ -7,9 +7,13 @@
 // On X11 the box is a native window that both the paint handler and the
 // animation thread draw into through an xcb connection of the box's own
 // (xcb_surface.h), so the picture keeps moving while the event-loop thread is
-// blocked. Elsewhere the paint handler draws with QPainter and the animation
-// thread asks for repaints. The animation thread never touches a widget; it
-// is stopped and joined before the native window goes away.
+// blocked. On Wayland the paint handler draws with QPainter and also puts the
+// canvas on a subsurface of the window's own (wayland_surface.h), which the
+// animation thread draws into alone, for the same reason. Elsewhere (or when
+// neither surface can be had) the paint handler draws with QPainter and the
+// animation thread asks for repaints. The animation thread never touches a
+// widget; it is stopped and joined, and the subsurface taken away, before the
+// box or its window is hidden and before the native window goes away.
 //
 // The application must set Qt::AA_DontCreateNativeWidgetSiblings before the
 // QApplication exists, so that the box's native window does not turn its
@@ -25,6 +29,8 @@
 #include "app/core/picture_box_model.h"
 #include "common/text.h"
 
+class QWindow;
+class WaylandSurface;
 class XcbSurface;
 
 class PictureBox : public QWidget, private BoxSurface {
@@ -56,15 +62,24 @@ class PictureBox : public QWidget, private BoxSurface {
   bool BindNativeWindow();
   void UnbindNativeWindow();
   void FallBackToQtPainting();
-
+  // Puts the canvas on the box's Wayland subsurface, made at the first paint
+  // on Wayland; runs in a paint, with the canvas locked.
+  void PutOnSubsurface(const BoxCanvas& canvas);
+  // Stops the animation and takes the subsurface away.
+  void TakeSubsurfaceAway();
+  // Watches `window` (the native window that the box draws into) for its end.
+  void WatchWindow(QWindow* window);
   // The event-loop thread's alone.
   bool paintOnScreen_ = false;
-  QPointer<QObject> watchedWindow_;  // the native window's QWindow, watched for its end
+  QPointer<QWindow> watchedWindow_;  // the native window's QWindow, watched for its end
+  QMetaObject::Connection watchedVisibility_;
 
   // Used by the animation thread in Put. The event-loop thread changes it only
   // while no animation runs, or in a paint, where the model holds the canvas
   // lock that Put runs under.
   std::unique_ptr<XcbSurface> xcb_;
+  std::unique_ptr<WaylandSurface> wayland_;
+  bool waylandTried_ = false;
   std::atomic<bool> repaintPosted_{false};
 
   PictureBoxModel model_{*this};  // last: its thread ends before the members above go
