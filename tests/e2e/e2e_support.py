@@ -9,6 +9,7 @@ import http.server
 import os
 import queue
 import socketserver
+import struct
 import subprocess
 import sys
 import threading
@@ -228,3 +229,101 @@ def expect_exit_zero(process, what):
     if code != 0:
         fail(f"exit code {code} after {what}")
     say(f"{what} ended the program with 0")
+
+
+# The still samples and ImageMagick's name for each format.
+STILL_FORMATS = {"10001": "jpeg", "10002": "bmp", "10003": "ico", "10004": "cur",
+                 "10005": "gif", "10007": "pcx", "10008": "pcx"}
+
+
+def _decode_pcx1(data):
+    """A PCX of 1 bit per pixel as (width, height, RGBA bytes): set bits are
+    white, clear bits black. (ImageMagick 6 reads these the other way round.)"""
+    x0, y0, x1, y1 = struct.unpack_from("<4H", data, 4)
+    stride = struct.unpack_from("<H", data, 66)[0]
+    width, height = x1 - x0 + 1, y1 - y0 + 1
+    lines, at = bytearray(), 128
+    while len(lines) < stride * height:
+        byte = data[at]
+        if byte >= 0xC0:
+            lines += data[at + 1:at + 2] * (byte & 0x3F)
+            at += 2
+        else:
+            lines.append(byte)
+            at += 1
+    rgba = bytearray()
+    for y in range(height):
+        for x in range(width):
+            bit = lines[y * stride + x // 8] >> (7 - x % 8) & 1
+            rgba += b"\xff\xff\xff\xff" if bit else b"\x00\x00\x00\xff"
+    return width, height, rgba
+
+
+def decode_sample(samples, account):
+    """The still sample's image as (width, height, RGBA bytes), decoded with
+    ImageMagick told its format (the 1-bit PCX here)."""
+    path = os.path.join(samples, account, "10", "00", "00.gif")
+    with open(path, "rb") as picture:
+        data = picture.read()
+    if data[:4] == b"\x0a\x03\x01\x01":
+        return _decode_pcx1(data)
+    named = f"{STILL_FORMATS[account]}:{path}[0]"
+    size = subprocess.run(["identify", "-format", "%w %h", named], check=True, text=True,
+                          stdout=subprocess.PIPE, timeout=20).stdout
+    rgba = subprocess.run(["convert", named, "-depth", "8", "rgba:-"], check=True,
+                          stdout=subprocess.PIPE, timeout=20).stdout
+    return (*map(int, size.split()), rgba)
+
+
+def scaled_box_rows(image, seen, face, scale):
+    """What a box of `seen` screen pixels shows for `image` (width, height,
+    RGBA) at a whole `scale`, as rows of RGB bytes: the picture from the
+    top-left corner, each of its pixels an s x s block (nearest neighbour),
+    its transparent pixels and the rest of the box in the button face."""
+    width, height, rgba = image
+    rows = []
+    for y in range(seen[1]):
+        row = bytearray()
+        for x in range(seen[0]):
+            px, py = x // scale, y // scale
+            at = (py * width + px) * 4
+            if px < width and py < height and rgba[at + 3] != 0:
+                row += rgba[at:at + 3]
+            else:
+                row += bytes(face)
+        rows.append(bytes(row))
+    return rows
+
+
+def region_differences(shot, origin, rows):
+    """The pixels of `shot` from `origin` on that differ from `rows` (RGB
+    bytes): a count and a description of the first."""
+    width, rgb = shot
+    count, first = 0, None
+    for y, row in enumerate(rows):
+        at = ((origin[1] + y) * width + origin[0]) * 3
+        if rgb[at:at + len(row)] == row:
+            continue
+        for x in range(len(row) // 3):
+            got = pixel(shot, origin[0] + x, origin[1] + y)
+            if got != tuple(row[x * 3:x * 3 + 3]):
+                count += 1
+                if first is None:
+                    first = f"({x}, {y}) is {got}, expected {tuple(row[x * 3:x * 3 + 3])}"
+    return count, first
+
+
+def find_run(shot, colour, length, top=0):
+    """The first place (x, y), from row `top` down, where `length` pixels of
+    `colour` follow each other in a row; None when there is none."""
+    width, rgb = shot
+    run = bytes(colour) * length
+    height = len(rgb) // (width * 3)
+    for y in range(top, height):
+        row = rgb[y * width * 3:(y + 1) * width * 3]
+        at = row.find(run)
+        while at >= 0 and at % 3:
+            at = row.find(run, at + 1)
+        if at >= 0:
+            return at // 3, y
+    return None
