@@ -231,9 +231,10 @@ def expect_exit_zero(process, what):
     say(f"{what} ended the program with 0")
 
 
-# The still samples and ImageMagick's name for each format.
+# The still samples and ImageMagick's name for each format; 10009 is larger
+# than the box.
 STILL_FORMATS = {"10001": "jpeg", "10002": "bmp", "10003": "ico", "10004": "cur",
-                 "10005": "gif", "10007": "pcx", "10008": "pcx"}
+                 "10005": "gif", "10007": "pcx", "10008": "pcx", "10009": "jpeg"}
 
 
 def _decode_pcx1(data):

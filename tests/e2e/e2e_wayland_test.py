@@ -209,6 +209,14 @@ class Session:
         if not wait_until(shown, 20):
             fail(f"the box does not show {account} ({STILL_FORMATS[account]}) at scale "
                  f"{self.scale}: {differences[0][0]} pixels differ; the first: {differences[0][1]}")
+        # The window's bottom edge cuts the box off, and nothing of it shows on
+        # the frame below: a subsurface is not clipped by its window.
+        box = self.window.at(BOX)
+        frame = [bytes(self.face) * (len(rows[0]) // 3)] * (FRAME * self.scale)
+        outside = region_differences(screen_pixels(self.x_env),
+                                     (box[0], box[1] + len(rows)), frame)
+        if outside[0]:
+            fail(f"{account}: the box shows beyond the window's client area: {outside[1]}")
         say(f"{account} ({STILL_FORMATS[account]}) shown pixel for pixel at scale {self.scale}")
 
     def expect_form(self, what):
@@ -257,6 +265,8 @@ def run_at_scale_1(program, samples, server):
         outer = session.window.outer
         click(session.x_env, (outer[0] + outer[2] - MAXIMISE_FROM_RIGHT, outer[1] + TITLE // 2))
         session.expect_form("after a click on the maximise button")
+        if session.window.outer[2] <= OUTER[0]:
+            fail(f"the maximise button did not maximise the window: {session.window.outer}")
         outer = session.window.outer
         click(session.x_env, (outer[0] + outer[2] // 2, outer[1] + TITLE // 2), repeat=2)
         session.expect_form("after a double-click on the title bar")
