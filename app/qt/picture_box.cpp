@@ -50,6 +50,10 @@ PictureBox::~PictureBox() {
   wayland_.reset();  // takes the subsurface away
 }
 
+bool PictureBox::DrawsOnItsOwnSurface() const {
+  return (xcb_ && xcb_->HasWindow()) || (wayland_ && wayland_->HasWindow());
+}
+
 QPaintEngine* PictureBox::paintEngine() const {
   return paintOnScreen_ ? nullptr : QWidget::paintEngine();
 }

@@ -43,6 +43,9 @@ class PictureBox : public QWidget, private BoxSurface {
   bool HasPicture() const { return model_.HasPicture(); }
   // True while the animation thread runs (for tests and diagnostics).
   bool IsAnimating() const { return model_.IsAnimating(); }
+  // True while the box draws through a surface of its own (its X11 window or
+  // its Wayland subsurface), which its animation thread draws into alone.
+  bool DrawsOnItsOwnSurface() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

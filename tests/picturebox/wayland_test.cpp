@@ -1,0 +1,217 @@
+// On Wayland the box's own thread draws into a subsurface of its window, so an
+// animation goes on while the event-loop thread handles no events; the
+// subsurface shows only the part of the box that the window shows, and it goes
+// before its window's surface does (the window hidden or destroyed, during an
+// animation) and comes back at the next paint. Needs a compositor: runs on
+// the wayland platform only, under a weston that draws into the X server that
+// DISPLAY names (run-on-weston), which the tests read the screen back from.
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <QGuiApplication>
+#include <QPalette>
+#include <QTest>
+#include <QWindow>
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <set>
+#include <thread>
+
+#include "app/qt/picture_box.h"
+#include "fixtures.h"
+
+namespace {
+
+using namespace boxtest;
+
+bool OnWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+
+// The whole X screen that weston draws into, as RGB32; null without one.
+QImage Screen() {
+  struct Disconnect {
+    void operator()(xcb_connection_t* c) const { xcb_disconnect(c); }
+  };
+  static std::unique_ptr<xcb_connection_t, Disconnect> connection(xcb_connect(nullptr, nullptr));
+  if (xcb_connection_has_error(connection.get())) return QImage();
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection.get())).data;
+  auto cookie = xcb_get_image(connection.get(), XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, 0, 0,
+                              screen->width_in_pixels, screen->height_in_pixels, ~0u);
+  std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> reply(
+      xcb_get_image_reply(connection.get(), cookie, nullptr), &std::free);
+  if (!reply || reply->depth != 24) return QImage();
+  QImage image(screen->width_in_pixels, screen->height_in_pixels, QImage::Format_RGB32);
+  const auto* data = xcb_get_image_data(reply.get());
+  for (int y = 0; y < image.height(); ++y)
+    std::memcpy(image.scanLine(y), data + std::size_t(y) * image.width() * 4,
+                std::size_t(image.width()) * 4);
+  return image;
+}
+
+// A colour that nothing but the test window's client area shows: the top-left
+// pixel of that colour on the screen is the client area's corner.
+const QColor kMarker(0x12, 0x34, 0x56);
+const QColor kBoxFace(0x65, 0x43, 0x21);
+
+std::optional<QPoint> FindMarker(const QImage& screen) {
+  for (int y = 0; y < screen.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(screen.constScanLine(y));
+    for (int x = 0; x < screen.width(); ++x)
+      if ((row[x] & 0xFFFFFFu) == (kMarker.rgb() & 0xFFFFFFu)) return QPoint(x, y);
+  }
+  return std::nullopt;
+}
+
+// A window in the marker colour with a box at the form's place.
+struct BoxWindow {
+  explicit BoxWindow(QSize size) : window(std::make_unique<QWidget>()) {
+    window->resize(size);
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::Window, kMarker);
+    window->setPalette(palette);
+    window->setAutoFillBackground(true);
+    box = new PictureBox(window.get());
+    box->setGeometry(72, 40, 208, 288);
+    QPalette boxPalette = box->palette();
+    boxPalette.setColor(QPalette::Button, kBoxFace);
+    box->setPalette(boxPalette);
+  }
+
+  // Where the window's client area shows on the screen, once weston shows it
+  // standing still (it animates new windows in).
+  std::optional<QPoint> Place() const {
+    std::optional<QPoint> last;
+    for (int i = 0; i < 100; ++i) {
+      const std::optional<QPoint> now = FindMarker(Screen());
+      if (now && now == last) return now;
+      last = now;
+      QTest::qWait(100);
+    }
+    return std::nullopt;
+  }
+
+  std::unique_ptr<QWidget> window;
+  PictureBox* box = nullptr;
+};
+
+Bytes ThreeColourGif() {
+  const QSize size(12, 12);
+  return MakeGif(size,
+                 {SolidFrame(size, kRed, 1), SolidFrame(size, kGreen, 1), SolidFrame(size, kBlue, 1)});
+}
+
+// The colours that the screen shows at `at` while the event loop handles no
+// events (as in a blocking download), until all of `wanted` were seen or a
+// minute went by.
+std::set<QRgb> SeenWhileBlocked(QPoint at, const std::set<QRgb>& wanted) {
+  std::set<QRgb> seen;
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!std::includes(seen.begin(), seen.end(), wanted.begin(), wanted.end()) &&
+         std::chrono::steady_clock::now() < giveUp) {
+    const QImage screen = Screen();
+    if (screen.isNull()) break;
+    seen.insert(screen.pixel(at) | 0xFF000000u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return seen;
+}
+
+const std::set<QRgb> kGifColours{GifColour(kRed).rgb(), GifColour(kGreen).rgb(),
+                                 GifColour(kBlue).rgb()};
+
+class PictureBoxOnWaylandTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!OnWayland()) GTEST_SKIP() << "needs the wayland platform";
+    if (Screen().isNull()) GTEST_SKIP() << "needs the X server that the compositor draws into";
+  }
+};
+
+TEST_F(PictureBoxOnWaylandTest, KeepsPlayingWhileTheEventLoopIsBlocked) {
+  BoxWindow form({320, 340});
+  ASSERT_TRUE(ShowAndWait(*form.window));
+  form.box->SetPicture(ThreeColourGif());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form.box->IsAnimating(); }, 30000));
+  EXPECT_TRUE(form.box->DrawsOnItsOwnSurface());
+  const std::optional<QPoint> client = form.Place();
+  ASSERT_TRUE(client);
+
+  // From here on no event is handled: only the box's thread can draw.
+  const QPoint box = *client + QPoint(72, 40);
+  EXPECT_EQ(SeenWhileBlocked(box + QPoint(5, 5), kGifColours), kGifColours);
+  EXPECT_EQ(Screen().pixelColor(box + QPoint(100, 100)), kBoxFace);
+}
+
+TEST_F(PictureBoxOnWaylandTest, ShowsOnlyThePartOfTheBoxThatTheWindowShows) {
+  // The window ends inside the box, which a large picture fills.
+  BoxWindow form({150, 100});
+  ASSERT_TRUE(ShowAndWait(*form.window));
+  QImage red(208, 288, QImage::Format_RGB32);
+  red.fill(GifColour(kRed));
+  form.box->SetPicture(Encode(red, "BMP"));
+  const std::optional<QPoint> client = form.Place();
+  ASSERT_TRUE(client);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form.box->DrawsOnItsOwnSurface(); }, 30000));
+  QTest::qWait(200);  // the compositor has had the commit
+  const QImage screen = Screen();
+  const QPoint at = *client;
+  EXPECT_EQ(screen.pixelColor(at + QPoint(72, 40)), GifColour(kRed));
+  EXPECT_EQ(screen.pixelColor(at + QPoint(149, 99)), GifColour(kRed));
+  // Beyond the client area's right and bottom edges: the window's frame or
+  // the desktop, never the box.
+  for (int d = 0; d < 20; ++d) {
+    EXPECT_NE(screen.pixelColor(at + QPoint(150 + d, 60)), GifColour(kRed)) << d;
+    EXPECT_NE(screen.pixelColor(at + QPoint(110, 100 + d)), GifColour(kRed)) << d;
+  }
+}
+
+TEST_F(PictureBoxOnWaylandTest, TheWindowHiddenOrDestroyedDuringAnAnimation) {
+  const Bytes animated = ThreeColourGif();
+  BoxWindow form({320, 340});
+  ASSERT_TRUE(ShowAndWait(*form.window));
+  form.box->SetPicture(animated);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form.box->IsAnimating(); }, 30000));
+
+  // Hiding the window takes its wl_surface away: the subsurface goes first.
+  for (int i = 0; i < 10; ++i) {
+    form.window->hide();
+    EXPECT_FALSE(form.box->IsAnimating());
+    EXPECT_FALSE(form.box->DrawsOnItsOwnSurface());
+    ASSERT_TRUE(ShowAndWait(*form.window));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.box->IsAnimating(); }, 30000));
+    EXPECT_TRUE(form.box->DrawsOnItsOwnSurface());
+    QTest::qWait(i * 5);
+  }
+  // The platform window made anew: the box draws into the new one.
+  form.window->windowHandle()->destroy();
+  EXPECT_FALSE(form.box->IsAnimating());
+  EXPECT_FALSE(form.box->DrawsOnItsOwnSurface());
+  form.window->hide();
+  ASSERT_TRUE(ShowAndWait(*form.window));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form.box->IsAnimating(); }, 30000));
+  EXPECT_TRUE(form.box->DrawsOnItsOwnSurface());
+  const std::optional<QPoint> client = form.Place();
+  ASSERT_TRUE(client);
+  EXPECT_EQ(SeenWhileBlocked(*client + QPoint(77, 45), kGifColours), kGifColours);
+}
+
+TEST_F(PictureBoxOnWaylandTest, ClosedWhileTheEventLoopIsBlocked) {
+  // As when the window is closed during a stalled download: the thread draws
+  // while nothing else happens, then the window goes at once.
+  for (int i = 0; i < 10; ++i) {
+    BoxWindow form({320, 340});
+    ASSERT_TRUE(ShowAndWait(*form.window));
+    form.box->SetPicture(ThreeColourGif());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.box->IsAnimating(); }, 30000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50 + i * 10));
+    if (i % 2 == 0) form.window->close();
+    form.window.reset();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    QCoreApplication::processEvents();
+  }
+}
+
+}  // namespace
