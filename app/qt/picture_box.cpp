@@ -94,6 +94,9 @@ void PictureBox::PutOnSubsurface(const BoxCanvas& canvas) {
   // The animation thread reads wayland_ only with the canvas locked, as it is
   // here, so it may be made and dropped here.
   if (!waylandTried_) {
+    // Until the first picture, Qt's painting of the background is all there
+    // is to show: the start-up does not wait for the compositor.
+    if (!model_.HasPicture()) return;
     waylandTried_ = true;
     wayland_ = WaylandSurface::Connect();
   }

@@ -6,8 +6,8 @@
 //           the idle window, against a goal of 30 MB
 //   show    an animated GIF, then the event loop blocked for some seconds
 //           (for looking at, or taking screenshots of, a blocked window)
-// Runs on whatever Qt platform the environment selects; on X11 (xcb) the box
-// draws from its own thread, elsewhere through repaints.
+// Runs on whatever Qt platform the environment selects; on X11 (xcb) and
+// Wayland the box draws from its own thread, elsewhere through repaints.
 #include <gif_lib.h>
 #include <sys/resource.h>
 
