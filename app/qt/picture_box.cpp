@@ -46,7 +46,7 @@ PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
 PictureBox::~PictureBox() {
   model_.StopAnimation();
   WatchWindow(nullptr);
-  xcb_.reset();  // closes the box's own connection
+  xcb_.reset();      // closes the box's own connection
   wayland_.reset();  // takes the subsurface away
 }
 

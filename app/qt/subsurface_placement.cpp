@@ -12,12 +12,13 @@ SubsurfacePlacement PlaceSubsurface(const Point& boxOrigin, const Rect& canvasAr
                                     int bufferScale) {
   if (bufferScale < 1 || canvasArea.IsEmpty()) return {};
   const int s = bufferScale;
-  const Rect units{CeilDiv(boxOrigin.x + canvasArea.left, s), CeilDiv(boxOrigin.y + canvasArea.top, s),
-                   FloorDiv(boxOrigin.x + canvasArea.right, s),
-                   FloorDiv(boxOrigin.y + canvasArea.bottom, s)};
+  const Rect units{
+      CeilDiv(boxOrigin.x + canvasArea.left, s), CeilDiv(boxOrigin.y + canvasArea.top, s),
+      FloorDiv(boxOrigin.x + canvasArea.right, s), FloorDiv(boxOrigin.y + canvasArea.bottom, s)};
   if (units.IsEmpty()) return {};
-  return {units, {units.left * s - boxOrigin.x, units.top * s - boxOrigin.y,
-                  units.right * s - boxOrigin.x, units.bottom * s - boxOrigin.y}};
+  return {units,
+          {units.left * s - boxOrigin.x, units.top * s - boxOrigin.y, units.right * s - boxOrigin.x,
+           units.bottom * s - boxOrigin.y}};
 }
 
 Rect DamagedUnits(const SubsurfacePlacement& placement, const Rect& changed, int bufferScale) {

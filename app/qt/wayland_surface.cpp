@@ -1,6 +1,8 @@
 #include "app/qt/wayland_surface.h"
 
 #include <poll.h>
+#include <qpa/qplatformnativeinterface.h>
+#include <qpa/qplatformwindow.h>
 #include <sys/mman.h>
 #include <unistd.h>
 #include <wayland-client.h>
@@ -13,8 +15,6 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
-#include <qpa/qplatformnativeinterface.h>
-#include <qpa/qplatformwindow.h>
 #include <vector>
 
 #include "app/qt/subsurface_placement.h"
@@ -68,9 +68,8 @@ std::unique_ptr<ShmBuffer> AllocateBuffer(wl_shm* shm, Size size) {
   result->bytes = bytes;
   result->size = size;
   wl_shm_pool* pool = wl_shm_create_pool(shm, fd, static_cast<std::int32_t>(bytes));
-  result->buffer = wl_shm_pool_create_buffer(pool, 0, size.width, size.height,
-                                             static_cast<std::int32_t>(stride),
-                                             WL_SHM_FORMAT_XRGB8888);
+  result->buffer = wl_shm_pool_create_buffer(
+      pool, 0, size.width, size.height, static_cast<std::int32_t>(stride), WL_SHM_FORMAT_XRGB8888);
   wl_shm_pool_destroy(pool);  // the buffer keeps what it needs of the pool
   close(fd);
   if (!result->buffer) return nullptr;
@@ -94,9 +93,8 @@ void OnGlobal(void* data, wl_registry* registry, std::uint32_t name, const char*
   auto& globals = *static_cast<Globals*>(data);
   const std::string_view which(interface);
   if (which == wl_compositor_interface.name && !globals.compositor) {
-    globals.compositor =
-        static_cast<wl_compositor*>(wl_registry_bind(registry, name, &wl_compositor_interface,
-                                                    std::min(version, kBufferScaleVersion)));
+    globals.compositor = static_cast<wl_compositor*>(wl_registry_bind(
+        registry, name, &wl_compositor_interface, std::min(version, kBufferScaleVersion)));
   } else if (which == wl_subcompositor_interface.name && !globals.subcompositor) {
     globals.subcompositor = static_cast<wl_subcompositor*>(
         wl_registry_bind(registry, name, &wl_subcompositor_interface, 1));
@@ -143,9 +141,10 @@ class QtSubsurface final : public WaylandSurface {
   bool SetWindow(QWindow* window, const Point& boxOrigin) override {
     QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
     QPlatformWindow* platformWindow = window ? window->handle() : nullptr;
-    auto* parent = native && platformWindow ? static_cast<wl_surface*>(
-                                                  native->nativeResourceForWindow("surface", window))
-                                            : nullptr;
+    auto* parent =
+        native && platformWindow
+            ? static_cast<wl_surface*>(native->nativeResourceForWindow("surface", window))
+            : nullptr;
     if (!parent) {
       ClearWindow();
       return false;
@@ -209,22 +208,26 @@ class QtSubsurface final : public WaylandSurface {
 
     Rect damage = Unite(area, missed_);
     missed_ = {};
-    if (!(placement == placed_) || placedScale_ != bufferScale_ || !shown_) {
+    if (!(placement == placed_) || placedScale_ != bufferScale_ ||
+        !(placedClientOrigin_ == clientOrigin_) || !shown_) {
       const Rect& units = placement.units;
       wl_subsurface_set_position(subsurface_, clientOrigin_.x + units.left,
                                  clientOrigin_.y + units.top);
-      if (compositorVersion_ >= kBufferScaleVersion) wl_surface_set_buffer_scale(surface_, bufferScale_);
+      if (compositorVersion_ >= kBufferScaleVersion)
+        wl_surface_set_buffer_scale(surface_, bufferScale_);
       wl_region* opaque = wl_compositor_create_region(globals_.compositor);
       wl_region_add(opaque, 0, 0, units.Width(), units.Height());
       wl_surface_set_opaque_region(surface_, opaque);
       wl_region_destroy(opaque);
       placed_ = placement;
       placedScale_ = bufferScale_;
+      placedClientOrigin_ = clientOrigin_;
       damage = placement.pixels;
     }
     const Rect units = DamagedUnits(placement, damage, bufferScale_);
     wl_surface_attach(surface_, buffer->buffer, 0, 0);
-    if (!units.IsEmpty()) wl_surface_damage(surface_, units.left, units.top, units.Width(), units.Height());
+    if (!units.IsEmpty())
+      wl_surface_damage(surface_, units.left, units.top, units.Width(), units.Height());
     wl_surface_commit(surface_);
     buffer->busy = true;
     shown_ = true;
@@ -310,6 +313,7 @@ class QtSubsurface final : public WaylandSurface {
   Point boxOrigin_;
   SubsurfacePlacement placed_;
   int placedScale_ = 0;
+  Point placedClientOrigin_;
   bool shown_ = false;
   Rect missed_;
 };
@@ -319,9 +323,9 @@ class QtSubsurface final : public WaylandSurface {
 std::unique_ptr<WaylandSurface> WaylandSurface::Connect() {
   if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return nullptr;
   QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
-  auto* display =
-      native ? static_cast<wl_display*>(native->nativeResourceForIntegration("wl_display"))
-             : nullptr;
+  auto* display = native
+                      ? static_cast<wl_display*>(native->nativeResourceForIntegration("wl_display"))
+                      : nullptr;
   if (!display) return nullptr;
   auto surface = std::make_unique<QtSubsurface>(display);
   if (!surface->BindGlobals()) return nullptr;

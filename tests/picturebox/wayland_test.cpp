@@ -99,8 +99,8 @@ struct BoxWindow {
 
 Bytes ThreeColourGif() {
   const QSize size(12, 12);
-  return MakeGif(size,
-                 {SolidFrame(size, kRed, 1), SolidFrame(size, kGreen, 1), SolidFrame(size, kBlue, 1)});
+  return MakeGif(
+      size, {SolidFrame(size, kRed, 1), SolidFrame(size, kGreen, 1), SolidFrame(size, kBlue, 1)});
 }
 
 // The colours that the screen shows at `at` while the event loop handles no
