@@ -3,7 +3,10 @@
 // ShowPicture at the form's places on a client area of the button-face
 // colour, with a fixed frame that has a system menu and a close box but no
 // minimise or maximise button, and the form's caption. Qt scales the whole
-// window by the screen's scale factor itself.
+// window by the screen's scale factor itself. On Wayland, where the
+// compositor may maximise any window and then imposes its size, the form's
+// size is the window's least size instead, and the form stays at its place in
+// a larger window; the compositor places the window.
 //
 // The window is a top-level of its own (its own taskbar entry) and sees every
 // key before its controls do (window_keys.h). A click on ShowButton emits
@@ -32,8 +35,9 @@ class MainWindow : public QWidget {
 
   // True when every control of the form was built.
   bool FormComplete() const;
-  // Sets the outer size and the centred position; call again once the
-  // window manager has put its frame on.
+  // Sets the outer size (on Wayland the least one) and the centred position
+  // (which Wayland ignores); call again once the window manager has put its
+  // frame on.
   void PlaceOnScreen();
 
   QString AccountText() const;
