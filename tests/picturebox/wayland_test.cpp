@@ -84,7 +84,7 @@ struct BoxWindow {
   // standing still (it animates new windows in).
   std::optional<QPoint> Place() const {
     std::optional<QPoint> last;
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 300; ++i) {
       const std::optional<QPoint> now = FindMarker(Screen());
       if (now && now == last) return now;
       last = now;
@@ -155,11 +155,13 @@ TEST_F(PictureBoxOnWaylandTest, ShowsOnlyThePartOfTheBoxThatTheWindowShows) {
   const std::optional<QPoint> client = form.Place();
   ASSERT_TRUE(client);
   ASSERT_TRUE(QTest::qWaitFor([&] { return form.box->DrawsOnItsOwnSurface(); }, 30000));
-  QTest::qWait(200);  // the compositor has had the commit
-  const QImage screen = Screen();
   const QPoint at = *client;
+  // The picture reaches the client area's far corner, once the compositor
+  // shows it.
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return Screen().pixelColor(at + QPoint(149, 99)) == GifColour(kRed); }, 30000));
+  const QImage screen = Screen();
   EXPECT_EQ(screen.pixelColor(at + QPoint(72, 40)), GifColour(kRed));
-  EXPECT_EQ(screen.pixelColor(at + QPoint(149, 99)), GifColour(kRed));
   // Beyond the client area's right and bottom edges: the window's frame or
   // the desktop, never the box.
   for (int d = 0; d < 20; ++d) {
