@@ -19,10 +19,10 @@
 
 #include <QPointer>
 #include <QWidget>
-#include <atomic>
 #include <memory>
 
 #include "app/core/picture_box_model.h"
+#include "app/qt/loop_wake.h"
 #include "common/text.h"
 
 class XcbSurface;
@@ -48,8 +48,6 @@ class PictureBox : public QWidget, private BoxSurface {
   // BoxSurface.
   void Put(const BoxCanvas& canvas, const Rect& area) override;  // animation thread
   void RepaintLater() override;
-  // Asked for by the animation thread, run on the event-loop thread.
-  Q_INVOKABLE void RepaintForAnimation();
 
   // Tells the model where the box shows, at which scale, in which colour.
   void UpdateLook();
@@ -65,7 +63,8 @@ class PictureBox : public QWidget, private BoxSurface {
   // while no animation runs, or in a paint, where the model holds the canvas
   // lock that Put runs under.
   std::unique_ptr<XcbSurface> xcb_;
-  std::atomic<bool> repaintPosted_{false};
+  // Where the thread cannot draw, it asks the event loop for a repaint.
+  LoopWake repaintWake_{[this] { update(); }};
 
   PictureBoxModel model_{*this};  // last: its thread ends before the members above go
 };
