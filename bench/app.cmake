@@ -8,7 +8,9 @@ target_link_libraries(picture_bench PRIVATE picture photo_jpeg GIF::GIF show_vie
 add_executable(crafted_picture_bench
   "${CMAKE_CURRENT_SOURCE_DIR}/picture/crafted_picture_bench.cpp"
   "${PROJECT_SOURCE_DIR}/tests/picture/crafted_files.cpp"
-  "${PROJECT_SOURCE_DIR}/tests/picture/picture_test_support.cpp")
-target_link_libraries(crafted_picture_bench PRIVATE picture GIF::GIF show_viewer_warnings)
+  "${PROJECT_SOURCE_DIR}/tests/picture/picture_test_support.cpp"
+  "${PROJECT_SOURCE_DIR}/tests/picture/bitmap_builder.cpp")
+find_package(PNG REQUIRED)
+target_link_libraries(crafted_picture_bench PRIVATE picture GIF::GIF PNG::PNG show_viewer_warnings)
 target_compile_definitions(crafted_picture_bench PRIVATE
   PICTURE_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/picture/fixtures")
