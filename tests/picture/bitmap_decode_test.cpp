@@ -36,6 +36,8 @@ struct BitmapCase {
   Pixels expected;  // top row first
 };
 
+void PrintTo(const BitmapCase& c, std::ostream* out) { *out << c.name; }
+
 DibRecipe Recipe(unsigned headerSize, long width, long height, unsigned bits, ByteVector pixels) {
   DibRecipe r;
   r.headerSize = headerSize;
