@@ -216,6 +216,8 @@ Image DecodeDib(const DibParts& parts) {
       for (int x = 0; x < width; ++x, in += 3) out[x] = OpaquePixel(in[2], in[1], in[0]);
     } else if (plain32 && !alpha) {
       for (int x = 0; x < width; ++x) out[x] = 0xFF000000u | Dword(in + 4 * x);
+    } else if (plain32 && header.alphaMask == 0xFF000000u) {
+      for (int x = 0; x < width; ++x) out[x] = PremultipliedPixel(Dword(in + 4 * x));
     } else if (plain32) {
       for (int x = 0; x < width; ++x, in += 4)
         out[x] = PremultipliedPixel(channels.alpha.Of(Dword(in)), in[2], in[1], in[0]);

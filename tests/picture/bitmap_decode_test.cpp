@@ -13,6 +13,7 @@
 
 #include "picture/picture.h"
 #include "picture/pixel.h"
+#include "picture/premultiplied_pixel.h"
 #include "tests/picture/bitmap_builder.h"
 #include "tests/picture/picture_test_support.h"
 
@@ -376,5 +377,19 @@ TEST_P(BitmapDecodeTest, PixelsAsWorkedOut) {
 
 INSTANTIATE_TEST_SUITE_P(Built, BitmapDecodeTest, testing::ValuesIn(Cases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Both forms of premultiplication give round(c * a / 255) for every channel
+// value and alpha.
+TEST(PremultipliedPixelTest, RoundsExactly) {
+  for (unsigned a = 0; a < 256; ++a)
+    for (unsigned c = 0; c < 256; ++c) {
+      const unsigned rounded = (c * a * 2 + 255) / 510;
+      const std::uint32_t expected = a << 24 | rounded << 16 | rounded << 8 | rounded;
+      ASSERT_EQ(PremultipliedPixel(a, c, c, c), expected) << c << " at alpha " << a;
+      ASSERT_EQ(PremultipliedPixel(a << 24 | c << 16 | (255 - c) << 8 | c),
+                a << 24 | rounded << 16 | (((255 - c) * a * 2 + 255) / 510) << 8 | rounded)
+          << c << " at alpha " << a;
+    }
+}
 
 }  // namespace
