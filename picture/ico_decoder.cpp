@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "picture/budget.h"
 #include "picture/byte_order.h"
 #include "picture/dib_decoder.h"
 #include "picture/dib_header.h"
@@ -14,7 +15,7 @@ constexpr std::size_t kDirectoryHeader = 6, kEntrySize = 16;
 
 Image DecodeIconBitmap(const unsigned char* image, std::size_t size) {
   const std::optional<DibHeader> header = ReadDibHeader(image, size);
-  if (!header || header->height < 2) return {};
+  if (!header || !WithinPixelBudget(header->width, header->height / 2)) return {};
   if (header->bitCount <= 8 && header->paletteEntries > 256) return {};
   const std::uint64_t paletteBytes = std::uint64_t{header->paletteEntries} * header->paletteEntrySize;
   if (paletteBytes > size - header->paletteOffset) return {};
