@@ -202,8 +202,8 @@ Image DecodeDib(const DibParts& parts) {
                      AnyAlpha(parts, rowBytes, channels.alpha);
   const bool masked = parts.icon && !alpha;
   const std::int64_t maskRowBytes = DibRowBytes(width, 1);
-  if (masked && (parts.mask == nullptr ||
-                 !HoldsRows(parts.maskBytes, maskRowBytes, height, (width + 7) / 8)))
+  if (masked &&
+      (parts.mask == nullptr || !HoldsRows(parts.maskBytes, maskRowBytes, height, (width + 7) / 8)))
     return {};
   const bool plain32 = bits == 32 && header.redMask == 0xFF0000 && header.greenMask == 0xFF00 &&
                        header.blueMask == 0xFF;

@@ -89,7 +89,8 @@ std::optional<DibHeader> ReadDibHeader(const unsigned char* data, std::size_t si
     headerMasks = 3;
   unsigned masksWanted = 0;
   switch (compression) {
-    case kBiRgb: break;
+    case kBiRgb:
+      break;
     case kBiRle8:
       if (bits != 8 || header.topDown) return std::nullopt;
       header.compression = DibCompression::Rle8;
@@ -105,7 +106,8 @@ std::optional<DibHeader> ReadDibHeader(const unsigned char* data, std::size_t si
       header.compression = DibCompression::Bitfields;
       masksWanted = compression == kBiBitfields ? 3 : 4;
       break;
-    default: return std::nullopt;  // JPEG, PNG, OS/2 RLE24, CMYK kinds
+    default:
+      return std::nullopt;  // JPEG, PNG, OS/2 RLE24, CMYK kinds
   }
 
   // Masks the header lacks follow it.

@@ -17,7 +17,8 @@ Image DecodeIconBitmap(const unsigned char* image, std::size_t size) {
   const std::optional<DibHeader> header = ReadDibHeader(image, size);
   if (!header || !WithinPixelBudget(header->width, header->height / 2)) return {};
   if (header->bitCount <= 8 && header->paletteEntries > 256) return {};
-  const std::uint64_t paletteBytes = std::uint64_t{header->paletteEntries} * header->paletteEntrySize;
+  const std::uint64_t paletteBytes =
+      std::uint64_t{header->paletteEntries} * header->paletteEntrySize;
   if (paletteBytes > size - header->paletteOffset) return {};
   const std::size_t pixelStart = header->paletteOffset + std::size_t(paletteBytes);
 

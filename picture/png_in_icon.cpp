@@ -91,7 +91,8 @@ Image DecodePngInIcon(const unsigned char* data, std::size_t size) {
   const int width = read->width;
   return FillImageRows(width, read->height, false, [&](int row, std::uint32_t* out) {
     const unsigned char* in = read->rows[std::size_t(row)];
-    for (int x = 0; x < width; ++x, in += 4) out[x] = PremultipliedPixel(in[3], in[2], in[1], in[0]);
+    for (int x = 0; x < width; ++x, in += 4)
+      out[x] = PremultipliedPixel(in[3], in[2], in[1], in[0]);
     return true;
   });
 }

@@ -103,22 +103,40 @@ void FlushPng(png_structp) {}
 
 }  // namespace
 
-ByteVector BuildPng(int width, int height, const std::vector<std::uint32_t>& pixels) {
+ByteVector BuildPng(const PngRecipe& r) {
   ByteVector bytes;
-  ByteVector rgba;
-  for (std::uint32_t p : pixels)
-    rgba.insert(rgba.end(), {static_cast<unsigned char>(p >> 16), static_cast<unsigned char>(p >> 8),
-                             static_cast<unsigned char>(p), static_cast<unsigned char>(p >> 24)});
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   if (png == nullptr || info == nullptr) throw std::runtime_error("libpng could not start");
   if (setjmp(png_jmpbuf(png))) throw std::runtime_error("libpng could not write the test PNG");
   png_set_write_fn(png, &bytes, WritePng, FlushPng);
-  png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB_ALPHA,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, png_uint_32(r.width), png_uint_32(r.height), r.bitDepth, r.colourType,
+               r.interlace ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  std::vector<png_color> palette;
+  for (std::uint32_t c : r.palette)
+    palette.push_back({png_byte(c >> 16), png_byte(c >> 8), png_byte(c)});
+  if (!palette.empty()) png_set_PLTE(png, info, palette.data(), int(palette.size()));
+  if (!r.transparency.empty())
+    png_set_tRNS(png, info, r.transparency.data(), int(r.transparency.size()), nullptr);
   png_write_info(png, info);
-  for (int y = 0; y < height; ++y) png_write_row(png, rgba.data() + std::size_t(y) * width * 4);
+  const std::size_t rowBytes = r.rows.size() / std::size_t(r.height);
+  std::vector<png_bytep> rows;
+  ByteVector data = r.rows;
+  for (int y = 0; y < r.height; ++y) rows.push_back(data.data() + rowBytes * std::size_t(y));
+  png_write_image(png, rows.data());
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
   return bytes;
+}
+
+ByteVector BuildPng(int width, int height, const std::vector<std::uint32_t>& pixels) {
+  PngRecipe recipe;
+  recipe.width = width;
+  recipe.height = height;
+  for (std::uint32_t p : pixels)
+    recipe.rows.insert(recipe.rows.end(),
+                       {static_cast<unsigned char>(p >> 16), static_cast<unsigned char>(p >> 8),
+                        static_cast<unsigned char>(p), static_cast<unsigned char>(p >> 24)});
+  return BuildPng(recipe);
 }

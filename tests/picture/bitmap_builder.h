@@ -47,8 +47,19 @@ ByteVector BuildIcon(const std::vector<ByteVector>& images, unsigned type = 1);
 // are given in stored order: bottom row first for a bottom-up bitmap.
 ByteVector Rows(const std::vector<std::vector<std::uint32_t>>& rows, unsigned bits);
 
-// A PNG file of straight-alpha pixels 0xAARRGGBB, top row first, written with
-// libpng as 8-bit RGBA.
+struct PngRecipe {
+  int width = 1, height = 1;
+  int colourType = 6;  // PNG's colour type: 0 grey, 2 RGB, 3 palette, 4 grey + alpha, 6 RGBA
+  int bitDepth = 8;
+  bool interlace = false;
+  ByteVector rows;                     // the rows' bytes as PNG stores them, top row first
+  std::vector<std::uint32_t> palette;  // 0xRRGGBB, for colour type 3
+  ByteVector transparency;             // a tRNS chunk's bytes, when not empty
+};
+
+// A PNG file written with libpng.
+ByteVector BuildPng(const PngRecipe& recipe);
+// A PNG file of straight-alpha pixels 0xAARRGGBB, top row first, as 8-bit RGBA.
 ByteVector BuildPng(int width, int height, const std::vector<std::uint32_t>& pixels);
 
 #endif

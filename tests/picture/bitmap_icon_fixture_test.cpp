@@ -55,9 +55,9 @@ TEST_P(BitmapIconFixtureTest, DecodesOnlyItsOwnFormat) {
   // The quarters: red top left, lime top right, blue bottom left, white.
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 16; ++x) {
-      const std::uint32_t expected = y < 8 ? (x < 8 ? OpaquePixel(255, 0, 0) : OpaquePixel(0, 255, 0))
-                                           : (x < 8 ? OpaquePixel(0, 0, 255)
-                                                    : OpaquePixel(255, 255, 255));
+      const std::uint32_t expected =
+          y < 8 ? (x < 8 ? OpaquePixel(255, 0, 0) : OpaquePixel(0, 255, 0))
+                : (x < 8 ? OpaquePixel(0, 0, 255) : OpaquePixel(255, 255, 255));
       ASSERT_EQ(PixelAt(image, x, y), expected) << "at " << x << "," << y;
     }
 }
