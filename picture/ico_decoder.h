@@ -12,8 +12,9 @@
 // palette and the pixels follow the header at once; 1 to 24 bits per pixel are
 // cut out by the AND mask, 32 bits by their alpha channel, or by the AND mask
 // when alpha is 0 everywhere. A mask that is needed and lies beyond the image's
-// bytes, RLE compression, or a palette longer than 256 entries gives no
-// picture. A PNG image is decoded by libpng (png_in_icon.h).
+// bytes, RLE compression, a palette longer than 256 entries, or a colour table
+// that runs past the image's bytes gives no picture. A PNG image is decoded by
+// libpng (png_in_icon.h).
 #ifndef SHOW_VIEWER_PICTURE_ICO_DECODER_H
 #define SHOW_VIEWER_PICTURE_ICO_DECODER_H
 
