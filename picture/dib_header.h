@@ -8,9 +8,9 @@
 // colour masks (BI_BITFIELDS, BI_ALPHABITFIELDS) for 16 and 32 bits, whose
 // masks must each be one run of set bits within the pixel. It refuses
 // anything else: JPEG or PNG inside a bitmap, OS/2's Huffman and RLE24
-// compression, a top-down bitmap with RLE compression, a plane count other than 1, a
-// width below 1, a height of 0 or INT_MIN, an unknown header size, and a
-// header or masks that run past the data. The picture's size is for the
+// compression, a top-down bitmap with RLE compression, a plane count other
+// than 1, a width below 1, a height of 0 or INT_MIN, an unknown header size,
+// and a header or masks that run past the data. The picture's size is for the
 // caller to check against the pixel budget.
 #ifndef SHOW_VIEWER_PICTURE_DIB_HEADER_H
 #define SHOW_VIEWER_PICTURE_DIB_HEADER_H
