@@ -1,8 +1,11 @@
-# libjpeg-turbo and giflib for the Windows build, built statically for the
-# target from Debian's own source packages (pinned in debian-sources.cmake,
-# fetched into the source cache by scripts/fetch-sources). Defines JPEG::JPEG
-# and GIF::GIF, the targets that find_package(JPEG) and find_package(GIF) give
-# on Linux; picture/ looks for those only when no such target exists.
+# libjpeg-turbo, giflib and libpng for the Windows build, built statically for
+# the target from Debian's own source packages (pinned in debian-sources.cmake,
+# fetched into the source cache by scripts/fetch-sources). Defines JPEG::JPEG,
+# GIF::GIF and PNG::PNG, the targets that find_package(JPEG), find_package(GIF)
+# and find_package(PNG) give on Linux; picture/ looks for those only when no
+# such target exists. libpng links the static zlib of Debian's
+# libz-mingw-w64-dev (its import library would bind zlib1.dll, which Windows
+# does not ship).
 #
 # When the project is configured, the SHA-256 of each package's .dsc and
 # tarballs is checked against its pin, and dpkg-source unpacks the package
@@ -131,6 +134,42 @@ target_include_directories(show_viewer_giflib
   PRIVATE "${_show_viewer_giflib_source}")
 add_library(GIF::GIF ALIAS show_viewer_giflib)
 
+# --- libpng: the library's own sources, reading and writing, over zlib -------
+find_library(SHOW_VIEWER_MINGW_ZLIB NAMES libz.a)
+find_path(SHOW_VIEWER_MINGW_ZLIB_INCLUDE zlib.h)
+if(NOT SHOW_VIEWER_MINGW_ZLIB OR NOT SHOW_VIEWER_MINGW_ZLIB_INCLUDE)
+  message(FATAL_ERROR
+    "The Windows build needs zlib for the target (Debian package libz-mingw-w64-dev)")
+endif()
+add_library(show_viewer_zlib STATIC IMPORTED GLOBAL)
+set_target_properties(show_viewer_zlib PROPERTIES
+  IMPORTED_LOCATION "${SHOW_VIEWER_MINGW_ZLIB}"
+  INTERFACE_INCLUDE_DIRECTORIES "${SHOW_VIEWER_MINGW_ZLIB_INCLUDE}")
+
+show_viewer_unpack_debian_source(libpng1.6 _show_viewer_png_source)
+# The configuration header as libpng ships it ready-made (every feature of the
+# standard build), and the SSE2 filters that libpng's own CMake build turns on
+# for x86.
+set(_show_viewer_png_include "${SHOW_VIEWER_THIRD_PARTY_DIR}/libpng1.6/include")
+configure_file("${_show_viewer_png_source}/scripts/pnglibconf.h.prebuilt"
+               "${_show_viewer_png_include}/pnglibconf.h" COPYONLY)
+foreach(header png.h pngconf.h)
+  configure_file("${_show_viewer_png_source}/${header}" "${_show_viewer_png_include}/${header}"
+                 COPYONLY)
+endforeach()
+set(_show_viewer_png_files png pngerror pngget pngmem pngpread pngread pngrio pngrtran pngrutil
+    pngset pngtrans pngwio pngwrite pngwtran pngwutil intel/intel_init intel/filter_sse2_intrinsics)
+list(TRANSFORM _show_viewer_png_files PREPEND "${_show_viewer_png_source}/")
+list(TRANSFORM _show_viewer_png_files APPEND ".c")
+add_library(show_viewer_libpng STATIC ${_show_viewer_png_files})
+set_target_properties(show_viewer_libpng PROPERTIES OUTPUT_NAME png16 C_STANDARD 99)
+target_compile_definitions(show_viewer_libpng PRIVATE PNG_INTEL_SSE_OPT=1)
+target_include_directories(show_viewer_libpng
+  PUBLIC "${_show_viewer_png_include}"
+  PRIVATE "${_show_viewer_png_source}")
+target_link_libraries(show_viewer_libpng PUBLIC show_viewer_zlib)
+add_library(PNG::PNG ALIAS show_viewer_libpng)
+
 # --- libjpeg-turbo: its own CMake project, static, with SIMD ----------------
 show_viewer_unpack_debian_source(libjpeg-turbo _show_viewer_jpeg_source)
 find_program(SHOW_VIEWER_NASM nasm)
@@ -185,4 +224,5 @@ set_target_properties(JPEG::JPEG PROPERTIES
   IMPORTED_LINK_INTERFACE_LANGUAGES C
   INTERFACE_INCLUDE_DIRECTORIES "${_show_viewer_jpeg_output}/include")
 add_dependencies(JPEG::JPEG show_viewer_libjpeg_turbo)
-mark_as_advanced(SHOW_VIEWER_DPKG_SOURCE SHOW_VIEWER_NASM)
+mark_as_advanced(SHOW_VIEWER_DPKG_SOURCE SHOW_VIEWER_NASM SHOW_VIEWER_MINGW_ZLIB
+                 SHOW_VIEWER_MINGW_ZLIB_INCLUDE)
