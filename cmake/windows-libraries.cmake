@@ -1,23 +1,32 @@
-# libjpeg-turbo, giflib and libpng for the Windows build, built statically for
-# the target from Debian's own source packages (pinned in debian-sources.cmake,
-# fetched into the source cache by scripts/fetch-sources). Defines JPEG::JPEG,
-# GIF::GIF and PNG::PNG, the targets that find_package(JPEG), find_package(GIF)
-# and find_package(PNG) give on Linux; picture/ looks for those only when no
-# such target exists. libpng links the static zlib of Debian's
-# libz-mingw-w64-dev (its import library would bind zlib1.dll, which Windows
-# does not ship).
+# The Windows build's own copies of libjpeg-turbo, giflib and libpng.
 #
-# When the project is configured, the SHA-256 of each package's .dsc and
-# tarballs is checked against its pin, and dpkg-source unpacks the package
-# into the build folder with Debian's patches applied; a later configure with
-# the same pins leaves it as it is.
-# giflib's library sources then build as a target of this project.
-# libjpeg-turbo builds with its own CMake project (ExternalProject) when the
-# project is built, so that configuring stays quick and the compile runs with
-# the rest of the build; its output folder, include folder included, is made
-# now, since an imported target whose include folder does not exist makes
-# CMake stop, and the build fills it before anything that links JPEG::JPEG
-# compiles.
+# Why: Debian ships no mingw-w64 builds of them, and the program must import
+# only DLLs that Windows ships; so each is built here, statically, for the
+# target, from Debian's own source package.
+#
+# What it gives: the targets JPEG::JPEG, GIF::GIF and PNG::PNG, the names that
+# find_package(JPEG), find_package(GIF) and find_package(PNG) give on Linux.
+# picture/ links those names on both platforms and calls find_package only when
+# no such target exists.
+#
+# How, step by step:
+#   1. debian-sources.cmake pins each package's version and the SHA-256 of its
+#      .dsc and tarballs; scripts/fetch-sources downloads exactly those files
+#      into the source cache (SHOW_VIEWER_SOURCE_CACHE below).
+#   2. When the project is configured, show_viewer_unpack_debian_source checks
+#      each file against its pin and unpacks the package with dpkg-source,
+#      Debian's patches applied, into <build>/third-party/<package>/source; a
+#      later configure with the same pins leaves it as it is.
+#   3. giflib and libpng: their library sources compile as ordinary targets of
+#      this project (the sections below). libpng links the static zlib of
+#      Debian's libz-mingw-w64-dev, whose import library would bind
+#      zlib1.dll, which Windows does not ship.
+#   4. libjpeg-turbo: its own CMake project, built through ExternalProject when
+#      the project is built (configuring stays quick, and the compile, SIMD
+#      with nasm, runs with the rest of the build). Its output folder, include
+#      folder included, is made at configure time, since CMake stops at an
+#      imported target whose include folder does not exist; the build fills
+#      it before anything that links JPEG::JPEG compiles.
 include_guard(GLOBAL)
 include(ExternalProject)
 include("${CMAKE_CURRENT_LIST_DIR}/debian-sources.cmake")
