@@ -41,13 +41,14 @@ int ScreenDpi() {
   return dpi;
 }
 
+DisplayScale SystemScale() { return DisplayScale::FromDpi(SystemDpi()); }
+
 }  // namespace
 
-DisplayScale SystemScale() {
-  if (const auto getDpiForSystem = User32().getDpiForSystem) {
-    return DisplayScale::FromDpi(static_cast<int>(getDpiForSystem()));
-  }
-  return DisplayScale::FromDpi(ScreenDpi());
+int SystemDpi() {
+  const auto getDpiForSystem = User32().getDpiForSystem;
+  const int dpi = getDpiForSystem ? static_cast<int>(getDpiForSystem()) : ScreenDpi();
+  return dpi > 0 ? dpi : DisplayScale::kBaseDpi;
 }
 
 DisplayScale PrimaryMonitorScale() {
@@ -74,5 +75,5 @@ int SystemMetricForScale(int index, DisplayScale scale) {
   if (const auto getSystemMetricsForDpi = User32().getSystemMetricsForDpi) {
     return getSystemMetricsForDpi(index, static_cast<UINT>(scale.Dpi()));
   }
-  return MulDiv(GetSystemMetrics(index), scale.Dpi(), SystemScale().Dpi());
+  return MulDiv(GetSystemMetrics(index), scale.Dpi(), SystemDpi());
 }

@@ -4,8 +4,9 @@
 // GetSystemMetricsForDpi, GetDpiForSystem) and 8.1 (shcore's
 // GetDpiForMonitor); they are looked up at run time, so that the program
 // still starts on Windows 7, where each answer falls back to the system DPI
-// (the screen's LOGPIXELSY). A DPI outside 96 to 480, or a monitor that
-// cannot be found, gives 96 (DisplayScale::FromDpi). Event-loop thread.
+// (the screen's LOGPIXELSY). A scale from a DPI outside 96 to 480, or for a
+// monitor that cannot be found, is 100 % (DisplayScale::FromDpi).
+// Event-loop thread.
 #ifndef SHOW_VIEWER_APP_WIN32_DPI_H
 #define SHOW_VIEWER_APP_WIN32_DPI_H
 
@@ -14,8 +15,8 @@
 #include "app/core/geometry.h"
 
 // The DPI that the system's stock objects (DEFAULT_GUI_FONT) and unscaled
-// metrics are made for.
-DisplayScale SystemScale();
+// metrics are made for, as the system reports it (96 when it reports none).
+int SystemDpi();
 // The primary monitor's, for the window's first place and size.
 DisplayScale PrimaryMonitorScale();
 // The monitor's that shows `window`.

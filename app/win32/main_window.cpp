@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "app/core/form.h"
@@ -58,7 +59,7 @@ void Place(HWND window, const Rect& rect) {
 OwnedFont GuiFontFor(DisplayScale scale) {
   LOGFONTW font{};
   if (!GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font)) return nullptr;
-  const int systemDpi = SystemScale().Dpi();
+  const int systemDpi = SystemDpi();
   font.lfHeight = MulDiv(font.lfHeight, scale.Dpi(), systemDpi);
   font.lfWidth = MulDiv(font.lfWidth, scale.Dpi(), systemDpi);
   return OwnedFont(CreateFontIndirectW(&font));
@@ -143,14 +144,17 @@ bool MainWindow::Create(HINSTANCE instance) {
     return false;
   }
   // The monitor that shows the window decides; that is the primary one,
-  // unless the system put the window elsewhere.
-  const DisplayScale scale = WindowScale(window_);
-  if (scale != startScale) {
-    const Size size = ScaleSize(kMainWindowOuterSize, scale);
+  // unless the system put the window elsewhere. The system may also have
+  // widened the window to its least size for a caption bar, before this
+  // object could answer WM_GETMINMAXINFO.
+  LayOut(WindowScale(window_));
+  const Size size = ScaleSize(kMainWindowOuterSize, scale_);
+  RECT made{};
+  GetWindowRect(window_, &made);
+  if (made.right - made.left != size.width || made.bottom - made.top != size.height) {
     SetWindowPos(window_, nullptr, 0, 0, size.width, size.height,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
-  LayOut(scale);
   alive_ = true;
   return true;
 }
@@ -236,6 +240,16 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DPICHANGED:
       OnDpiChanged(wParam, lParam);
       return 0;
+    case WM_GETMINMAXINFO: {
+      // The form decides the window's size. At a DPI beyond the range that
+      // it scales to, the system's least width for a window with a caption
+      // bar (its buttons at that DPI) may exceed it; the form's size wins.
+      auto& limits = *reinterpret_cast<MINMAXINFO*>(lParam);
+      const Size outer = ScaleSize(kMainWindowOuterSize, scale_);
+      limits.ptMinTrackSize.x = std::min<LONG>(limits.ptMinTrackSize.x, outer.width);
+      limits.ptMinTrackSize.y = std::min<LONG>(limits.ptMinTrackSize.y, outer.height);
+      return 0;
+    }
     case WM_SIZE:
       // The client area cuts the box off: a new one shows another part of it.
       pictureBox_.SetScale(scale_);

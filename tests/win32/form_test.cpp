@@ -134,7 +134,7 @@ void ExpectIconsAt(HWND window, DisplayScale scale) {
 TEST_F(FormTest, TheWindowIsLaidOutForTheSessionsDisplayScale) {
   const DisplayScale scale = win32test::SessionScale();
   EXPECT_EQ(window->scale(), scale);
-  EXPECT_EQ(GetDpiForWindow(window->window()), static_cast<UINT>(scale.Dpi()));
+  EXPECT_EQ(DisplayScale::FromDpi(static_cast<int>(GetDpiForWindow(window->window()))), scale);
   EXPECT_EQ(window->pictureBox().Look().scale, scale);
   ExpectFormAt(*window, scale);
   ExpectIconsAt(window->window(), scale);
