@@ -8,6 +8,7 @@ using GetSystemMetricsForDpiFunction = int(WINAPI*)(int, UINT);
 // shcore's MONITOR_DPI_TYPE: MDT_EFFECTIVE_DPI is 0.
 using GetDpiForMonitorFunction = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
 constexpr int kEffectiveDpi = 0;
+using LoadIconWithScaleDownFunction = HRESULT(WINAPI*)(HINSTANCE, PCWSTR, int, int, HICON*);
 
 template <typename Function>
 Function Find(HMODULE module, const char* name) {
@@ -69,6 +70,19 @@ DisplayScale WindowScale(HWND window) {
   const auto getDpiForWindow = User32().getDpiForWindow;
   const UINT dpi = getDpiForWindow && window ? getDpiForWindow(window) : 0;
   return dpi != 0 ? DisplayScale::FromDpi(static_cast<int>(dpi)) : SystemScale();
+}
+
+HICON LoadIconAtSize(HINSTANCE instance, int id, int size) {
+  // Common Controls 6, which the manifest asks for and the window has loaded.
+  static const auto loadIconWithScaleDown = Find<LoadIconWithScaleDownFunction>(
+      GetModuleHandleW(L"comctl32.dll"), "LoadIconWithScaleDown");
+  HICON icon = nullptr;
+  if (loadIconWithScaleDown &&
+      SUCCEEDED(loadIconWithScaleDown(instance, MAKEINTRESOURCEW(id), size, size, &icon))) {
+    return icon;
+  }
+  return static_cast<HICON>(
+      LoadImageW(instance, MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, 0));
 }
 
 int SystemMetricForScale(int index, DisplayScale scale) {

@@ -23,5 +23,11 @@ DisplayScale PrimaryMonitorScale();
 DisplayScale WindowScale(HWND window);
 // GetSystemMetrics(index) at `scale` (an icon's size, say).
 int SystemMetricForScale(int index, DisplayScale scale);
+// Icon resource `id` of `instance` at `size` x `size` pixels: that size from
+// the resource, or else scaled down from the next larger one
+// (LoadIconWithScaleDown, of Common Controls 6); where that is missing, the
+// size that LoadImage picks. The caller destroys it (DestroyIcon); null when
+// it cannot be loaded.
+HICON LoadIconAtSize(HINSTANCE instance, int id, int size);
 
 #endif

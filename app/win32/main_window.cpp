@@ -66,11 +66,10 @@ OwnedFont GuiFontFor(DisplayScale scale) {
 }
 
 // The program's icon at the size that system metric `sizeMetric` gives at
-// `scale`, picked from the icon's sizes (or scaled down from the next larger).
+// `scale`.
 OwnedIcon ProgramIcon(HINSTANCE instance, int sizeMetric, DisplayScale scale) {
-  const int size = SystemMetricForScale(sizeMetric, scale);
-  return OwnedIcon(static_cast<HICON>(
-      LoadImageW(instance, MAKEINTRESOURCEW(SHOW_VIEWER_ICON_ID), IMAGE_ICON, size, size, 0)));
+  return OwnedIcon(
+      LoadIconAtSize(instance, SHOW_VIEWER_ICON_ID, SystemMetricForScale(sizeMetric, scale)));
 }
 
 // ShowButton keeps the plain push-button style. IsDialogMessage makes a push
