@@ -60,8 +60,8 @@ DisplayScale PrimaryMonitorScale() {
   UINT dpiX = 0;
   UINT dpiY = 0;
   const HMONITOR primary = MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
-  const bool found =
-      getDpiForMonitor && primary && SUCCEEDED(getDpiForMonitor(primary, kEffectiveDpi, &dpiX, &dpiY));
+  const bool found = getDpiForMonitor && primary &&
+                     SUCCEEDED(getDpiForMonitor(primary, kEffectiveDpi, &dpiX, &dpiY));
   if (shcore) FreeLibrary(shcore);
   return found ? DisplayScale::FromDpi(static_cast<int>(dpiY)) : SystemScale();
 }
@@ -81,8 +81,7 @@ HICON LoadIconAtSize(HINSTANCE instance, int id, int size) {
       SUCCEEDED(loadIconWithScaleDown(instance, MAKEINTRESOURCEW(id), size, size, &icon))) {
     return icon;
   }
-  return static_cast<HICON>(
-      LoadImageW(instance, MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, 0));
+  return static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, 0));
 }
 
 int SystemMetricForScale(int index, DisplayScale scale) {

@@ -51,11 +51,10 @@ void CreateControls(HINSTANCE instance, HWND window, int dpi) {
   for (const Control& control : controls) {
     const int left = MulDiv(control.rect.left, dpi, 96);
     const int top = MulDiv(control.rect.top, dpi, 96);
-    HWND child = CreateWindowExW(control.exStyle, control.className, control.text,
-                                 WS_CHILD | WS_VISIBLE | control.style, left, top,
-                                 MulDiv(control.rect.right, dpi, 96) - left,
-                                 MulDiv(control.rect.bottom, dpi, 96) - top, window, nullptr,
-                                 instance, nullptr);
+    HWND child = CreateWindowExW(
+        control.exStyle, control.className, control.text, WS_CHILD | WS_VISIBLE | control.style,
+        left, top, MulDiv(control.rect.right, dpi, 96) - left,
+        MulDiv(control.rect.bottom, dpi, 96) - top, window, nullptr, instance, nullptr);
     SendMessageW(child, WM_SETFONT, font, FALSE);
   }
 }

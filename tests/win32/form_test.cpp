@@ -1,6 +1,7 @@
 // MainWindow as built: caption, frame, size and place, colours, font, icon,
 // and each control's class, text, place and styles, all at the session's
-// display scale (the run sets LogPixels: 96, 120, 144 and 192), each text on
+// display scale (the runs set LogPixels to 96, 120, 144 and 192, and to 72
+// and 600, which the window takes as 96), each text on
 // one line within its control; the form laid out again at WM_DPICHANGED; and
 // the program's resources (icon, version, manifest) as the executable
 // carries them.
@@ -11,9 +12,9 @@
 #include <cstring>
 #include <string>
 
-#include "app/win32/resource_ids.h"
 #include "app/core/form.h"
 #include "app/win32/gdi_canvas.h"
+#include "app/win32/resource_ids.h"
 #include "show_viewer_version.h"
 #include "win32_test_support.h"
 
@@ -74,11 +75,10 @@ LOGFONTW ExpectedFont(DisplayScale scale) {
       std::wstring(actual.lfFaceName) == std::wstring(expected.lfFaceName)) {
     return ::testing::AssertionSuccess();
   }
-  return ::testing::AssertionFailure() << "height " << actual.lfHeight << " instead of "
-                                       << expected.lfHeight << " (face names equal: "
-                                       << (std::wstring(actual.lfFaceName) ==
-                                           std::wstring(expected.lfFaceName))
-                                       << ")";
+  return ::testing::AssertionFailure()
+         << "height " << actual.lfHeight << " instead of " << expected.lfHeight
+         << " (face names equal: "
+         << (std::wstring(actual.lfFaceName) == std::wstring(expected.lfFaceName)) << ")";
 }
 
 // Each control at the form's place scaled by `scale`, with the window's font.
@@ -100,19 +100,47 @@ void ExpectFormAt(MainWindow& window, DisplayScale scale) {
   }
 }
 
+// A device context of `control` with the control's font selected.
+class ControlFontDc {
+ public:
+  explicit ControlFontDc(HWND control)
+      : control_(control),
+        dc_(GetDC(control)),
+        previous_(
+            SelectObject(dc_, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)))) {}
+  ~ControlFontDc() {
+    SelectObject(dc_, previous_);
+    ReleaseDC(control_, dc_);
+  }
+  ControlFontDc(const ControlFontDc&) = delete;
+  ControlFontDc& operator=(const ControlFontDc&) = delete;
+  HDC get() const { return dc_; }
+
+ private:
+  HWND control_;
+  HDC dc_;
+  HGDIOBJ previous_;
+};
+
 // The size of `text` on one line in `control`'s font.
 SIZE OneLineExtent(HWND control, const std::wstring& text) {
   SIZE extent{};
-  HDC dc = GetDC(control);
-  const HGDIOBJ previous =
-      SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
-  GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &extent);
-  SelectObject(dc, previous);
-  ReleaseDC(control, dc);
+  ControlFontDc dc(control);
+  GetTextExtentPoint32W(dc.get(), text.data(), static_cast<int>(text.size()), &extent);
   return extent;
 }
 
-// The big and small icons that the window shows, as sizes.
+// The height of `text` in `control`'s font, broken into lines of at most
+// `width` as a button with BS_MULTILINE breaks its caption.
+int WrappedHeight(HWND control, const std::wstring& text, int width) {
+  RECT wrapped{0, 0, width, 0};
+  ControlFontDc dc(control);
+  DrawTextW(dc.get(), text.c_str(), static_cast<int>(text.size()), &wrapped,
+            DT_CALCRECT | DT_WORDBREAK);
+  return wrapped.bottom;
+}
+
+// An icon's width in pixels; 0 for none.
 int IconWidth(HICON icon) {
   ICONINFO info{};
   if (!icon || !GetIconInfo(icon, &info)) return 0;
@@ -255,17 +283,10 @@ TEST_F(FormTest, EachTextFitsItsControlOnOneLine) {
     EXPECT_GT(extent.cx, 0);
     EXPECT_LE(extent.cx, client.right - 2 * row.margin) << "the text is wider than its control";
     EXPECT_LE(extent.cy, client.bottom - 2 * row.margin) << "the line is taller than its control";
-    // Drawn the way the button draws it, wrapping allowed: still one line.
-    RECT wrapped{0, 0, client.right - 2 * row.margin, 0};
-    HDC dc = GetDC(row.control);
-    const HGDIOBJ previous =
-        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(row.control, WM_GETFONT, 0, 0)));
-    const std::wstring text = WindowText(row.control);
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &wrapped,
-              DT_CALCRECT | DT_WORDBREAK);
-    SelectObject(dc, previous);
-    ReleaseDC(row.control, dc);
-    EXPECT_EQ(wrapped.bottom, extent.cy) << "the text wraps";
+    // Broken into lines as the button breaks its caption: still one line.
+    EXPECT_EQ(WrappedHeight(row.control, WindowText(row.control), client.right - 2 * row.margin),
+              extent.cy)
+        << "the text wraps";
   }
   RECT lines{};
   SendMessageW(window->accountEdit(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&lines));
@@ -343,8 +364,8 @@ TEST(ResourcesTest, TheIconHasTheSizesOfEveryScaleFrom100To200Percent) {
   // Each loads at its own size, the 256-pixel (PNG) one included.
   for (int size : sizes) {
     const auto icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr),
-                                                     MAKEINTRESOURCEW(SHOW_VIEWER_ICON_ID),
-                                                     IMAGE_ICON, size, size, 0));
+                                                    MAKEINTRESOURCEW(SHOW_VIEWER_ICON_ID),
+                                                    IMAGE_ICON, size, size, 0));
     EXPECT_EQ(IconWidth(icon), size);
     if (icon) DestroyIcon(icon);
   }

@@ -109,8 +109,7 @@ std::uint32_t Expected(const Image* frame, int x, int y, std::uint32_t face,
 
 // Compares the box's pixels on screen with `frame` over the button face at
 // `scale`, over the part of the box that shows.
-void ExpectBoxShows(HWND box, const Image* frame,
-                    DisplayScale scale = win32test::SessionScale()) {
+void ExpectBoxShows(HWND box, const Image* frame, DisplayScale scale = win32test::SessionScale()) {
   const Shot shot = win32test::ShootClient(box);
   ASSERT_EQ(shot.width, scale.Scale(208));
   const RECT visible = win32test::VisibleClientRect(box);
