@@ -7,10 +7,10 @@
 # .dsc. Both readers expect one `set(NAME "value")` per line.
 #
 # For each package P in SHOW_VIEWER_DEBIAN_SOURCES, with P's name in capitals
-# and '-' as '_': DEBIAN_<P>_VERSION (epoch included, as apt names it), the
+# and '-' and '.' as '_': DEBIAN_<P>_VERSION (epoch included, as apt names it), the
 # .dsc, the .orig tarball and the .debian tarball, each with its SHA-256.
 
-set(SHOW_VIEWER_DEBIAN_SOURCES "libjpeg-turbo;giflib")
+set(SHOW_VIEWER_DEBIAN_SOURCES "libjpeg-turbo;giflib;libpng1.6")
 
 set(DEBIAN_LIBJPEG_TURBO_VERSION "1:2.1.5-2")
 set(DEBIAN_LIBJPEG_TURBO_DSC "libjpeg-turbo_2.1.5-2.dsc")
@@ -27,3 +27,13 @@ set(DEBIAN_GIFLIB_ORIG "giflib_5.2.1.orig.tar.gz")
 set(DEBIAN_GIFLIB_ORIG_SHA256 "31da5562f44c5f15d63340a09a4fd62b48c45620cd302f77a6d9acf0077879bd")
 set(DEBIAN_GIFLIB_DEBIAN "giflib_5.2.1-2.5+deb12u1.debian.tar.xz")
 set(DEBIAN_GIFLIB_DEBIAN_SHA256 "efa4369de943f7918c2b0b049a125268937ab12039ea6ed01d34ab2125def0df")
+
+# libpng, for PNG images inside icons and cursors; it builds over the zlib of
+# Debian's libz-mingw-w64-dev.
+set(DEBIAN_LIBPNG1_6_VERSION "1.6.39-2+deb12u5")
+set(DEBIAN_LIBPNG1_6_DSC "libpng1.6_1.6.39-2+deb12u5.dsc")
+set(DEBIAN_LIBPNG1_6_DSC_SHA256 "7b86211030a34deb6b0a2cd7e1d9db0fe92443fd30cab537fb89b1e7f7c9f188")
+set(DEBIAN_LIBPNG1_6_ORIG "libpng1.6_1.6.39.orig.tar.gz")
+set(DEBIAN_LIBPNG1_6_ORIG_SHA256 "a00e9d2f2f664186e4202db9299397f851aea71b36a35e74910b8820e380d441")
+set(DEBIAN_LIBPNG1_6_DEBIAN "libpng1.6_1.6.39-2+deb12u5.debian.tar.xz")
+set(DEBIAN_LIBPNG1_6_DEBIAN_SHA256 "ab14906eda9fddf14cbb1e589b9ba7439c22e233dc3c5e3cf9356c9625565a82")

@@ -1,20 +1,32 @@
-# libjpeg-turbo and giflib for the Windows build, built statically for the
-# target from Debian's own source packages (pinned in debian-sources.cmake,
-# fetched into the source cache by scripts/fetch-sources). Defines JPEG::JPEG
-# and GIF::GIF, the targets that find_package(JPEG) and find_package(GIF) give
-# on Linux; picture/ looks for those only when no such target exists.
+# The Windows build's own copies of libjpeg-turbo, giflib and libpng.
 #
-# When the project is configured, the SHA-256 of each package's .dsc and
-# tarballs is checked against its pin, and dpkg-source unpacks the package
-# into the build folder with Debian's patches applied; a later configure with
-# the same pins leaves it as it is.
-# giflib's library sources then build as a target of this project.
-# libjpeg-turbo builds with its own CMake project (ExternalProject) when the
-# project is built, so that configuring stays quick and the compile runs with
-# the rest of the build; its output folder, include folder included, is made
-# now, since an imported target whose include folder does not exist makes
-# CMake stop, and the build fills it before anything that links JPEG::JPEG
-# compiles.
+# Why: Debian ships no mingw-w64 builds of them, and the program must import
+# only DLLs that Windows ships; so each is built here, statically, for the
+# target, from Debian's own source package.
+#
+# What it gives: the targets JPEG::JPEG, GIF::GIF and PNG::PNG, the names that
+# find_package(JPEG), find_package(GIF) and find_package(PNG) give on Linux.
+# picture/ links those names on both platforms and calls find_package only when
+# no such target exists.
+#
+# How, step by step:
+#   1. debian-sources.cmake pins each package's version and the SHA-256 of its
+#      .dsc and tarballs; scripts/fetch-sources downloads exactly those files
+#      into the source cache (SHOW_VIEWER_SOURCE_CACHE below).
+#   2. When the project is configured, show_viewer_unpack_debian_source checks
+#      each file against its pin and unpacks the package with dpkg-source,
+#      Debian's patches applied, into <build>/third-party/<package>/source; a
+#      later configure with the same pins leaves it as it is.
+#   3. giflib and libpng: their library sources compile as ordinary targets of
+#      this project (the sections below). libpng links the static zlib of
+#      Debian's libz-mingw-w64-dev, whose import library would bind
+#      zlib1.dll, which Windows does not ship.
+#   4. libjpeg-turbo: its own CMake project, built through ExternalProject when
+#      the project is built (configuring stays quick, and the compile, SIMD
+#      with nasm, runs with the rest of the build). Its output folder, include
+#      folder included, is made at configure time, since CMake stops at an
+#      imported target whose include folder does not exist; the build fills
+#      it before anything that links JPEG::JPEG compiles.
 include_guard(GLOBAL)
 include(ExternalProject)
 include("${CMAKE_CURRENT_LIST_DIR}/debian-sources.cmake")
@@ -131,6 +143,42 @@ target_include_directories(show_viewer_giflib
   PRIVATE "${_show_viewer_giflib_source}")
 add_library(GIF::GIF ALIAS show_viewer_giflib)
 
+# --- libpng: the library's own sources, reading and writing, over zlib -------
+find_library(SHOW_VIEWER_MINGW_ZLIB NAMES libz.a)
+find_path(SHOW_VIEWER_MINGW_ZLIB_INCLUDE zlib.h)
+if(NOT SHOW_VIEWER_MINGW_ZLIB OR NOT SHOW_VIEWER_MINGW_ZLIB_INCLUDE)
+  message(FATAL_ERROR
+    "The Windows build needs zlib for the target (Debian package libz-mingw-w64-dev)")
+endif()
+add_library(show_viewer_zlib STATIC IMPORTED GLOBAL)
+set_target_properties(show_viewer_zlib PROPERTIES
+  IMPORTED_LOCATION "${SHOW_VIEWER_MINGW_ZLIB}"
+  INTERFACE_INCLUDE_DIRECTORIES "${SHOW_VIEWER_MINGW_ZLIB_INCLUDE}")
+
+show_viewer_unpack_debian_source(libpng1.6 _show_viewer_png_source)
+# The configuration header as libpng ships it ready-made (every feature of the
+# standard build), and the SSE2 filters that libpng's own CMake build turns on
+# for x86.
+set(_show_viewer_png_include "${SHOW_VIEWER_THIRD_PARTY_DIR}/libpng1.6/include")
+configure_file("${_show_viewer_png_source}/scripts/pnglibconf.h.prebuilt"
+               "${_show_viewer_png_include}/pnglibconf.h" COPYONLY)
+foreach(header png.h pngconf.h)
+  configure_file("${_show_viewer_png_source}/${header}" "${_show_viewer_png_include}/${header}"
+                 COPYONLY)
+endforeach()
+set(_show_viewer_png_files png pngerror pngget pngmem pngpread pngread pngrio pngrtran pngrutil
+    pngset pngtrans pngwio pngwrite pngwtran pngwutil intel/intel_init intel/filter_sse2_intrinsics)
+list(TRANSFORM _show_viewer_png_files PREPEND "${_show_viewer_png_source}/")
+list(TRANSFORM _show_viewer_png_files APPEND ".c")
+add_library(show_viewer_libpng STATIC ${_show_viewer_png_files})
+set_target_properties(show_viewer_libpng PROPERTIES OUTPUT_NAME png16 C_STANDARD 99)
+target_compile_definitions(show_viewer_libpng PRIVATE PNG_INTEL_SSE_OPT=1)
+target_include_directories(show_viewer_libpng
+  PUBLIC "${_show_viewer_png_include}"
+  PRIVATE "${_show_viewer_png_source}")
+target_link_libraries(show_viewer_libpng PUBLIC show_viewer_zlib)
+add_library(PNG::PNG ALIAS show_viewer_libpng)
+
 # --- libjpeg-turbo: its own CMake project, static, with SIMD ----------------
 show_viewer_unpack_debian_source(libjpeg-turbo _show_viewer_jpeg_source)
 find_program(SHOW_VIEWER_NASM nasm)
@@ -185,4 +233,5 @@ set_target_properties(JPEG::JPEG PROPERTIES
   IMPORTED_LINK_INTERFACE_LANGUAGES C
   INTERFACE_INCLUDE_DIRECTORIES "${_show_viewer_jpeg_output}/include")
 add_dependencies(JPEG::JPEG show_viewer_libjpeg_turbo)
-mark_as_advanced(SHOW_VIEWER_DPKG_SOURCE SHOW_VIEWER_NASM)
+mark_as_advanced(SHOW_VIEWER_DPKG_SOURCE SHOW_VIEWER_NASM SHOW_VIEWER_MINGW_ZLIB
+                 SHOW_VIEWER_MINGW_ZLIB_INCLUDE)

@@ -36,10 +36,6 @@ inline constexpr std::int64_t kMaxGifKeptFrameBytes = std::int64_t{8} * 1024 * 1
 // checked only for complete data blocks, which costs next to nothing.
 inline constexpr std::int64_t kMaxGifCheckedPixels = std::int64_t{8} * 1024 * 1024;
 
-// Largest allocation, in MiB, a platform decoder's reader may make for one
-// picture (platform_decoder.h).
-inline constexpr int kMaxPlatformReaderMiB = 80;
-
 inline bool WithinPixelBudget(std::int64_t width, std::int64_t height,
                               std::int64_t budget = kMaxPicturePixels) {
   return width > 0 && height > 0 && width <= budget && height <= budget &&

@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QImage>
-#include <QMetaObject>
 #include <QPainter>
 #include <QPalette>
 #include <QPlatformSurfaceEvent>
@@ -146,19 +145,12 @@ void PictureBox::Put(const BoxCanvas& canvas, const Rect& area) {
   // frame through Qt, and that paint gives up the subsurface.
   if (wayland_ && wayland_->HasWindow() && wayland_->Put(canvas, area)) return;
   // One repaint request at a time: a blocked event loop does not collect a
-  // queue of them. The box joins this thread before it goes away, and Qt drops
-  // a request still queued for a deleted object.
-  if (!repaintPosted_.exchange(true)) {
-    QMetaObject::invokeMethod(this, "RepaintForAnimation", Qt::QueuedConnection);
-  }
+  // queue of them. The wake-up belongs to the box, which joins this thread
+  // before it goes away.
+  repaintWake_.Wake();
 }
 
 void PictureBox::RepaintLater() { update(); }
-
-void PictureBox::RepaintForAnimation() {
-  repaintPosted_ = false;
-  update();
-}
 
 bool PictureBox::BindNativeWindow() {
   // Not bound means no animation runs (it starts only after a paint that drew

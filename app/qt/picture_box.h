@@ -23,10 +23,10 @@
 
 #include <QPointer>
 #include <QWidget>
-#include <atomic>
 #include <memory>
 
 #include "app/core/picture_box_model.h"
+#include "app/qt/loop_wake.h"
 #include "common/text.h"
 
 class QWindow;
@@ -57,8 +57,6 @@ class PictureBox : public QWidget, private BoxSurface {
   // BoxSurface.
   void Put(const BoxCanvas& canvas, const Rect& area) override;  // animation thread
   void RepaintLater() override;
-  // Asked for by the animation thread, run on the event-loop thread.
-  Q_INVOKABLE void RepaintForAnimation();
 
   // Tells the model where the box shows, at which scale, in which colour.
   void UpdateLook();
@@ -83,7 +81,8 @@ class PictureBox : public QWidget, private BoxSurface {
   std::unique_ptr<XcbSurface> xcb_;
   std::unique_ptr<WaylandSurface> wayland_;
   bool waylandTried_ = false;
-  std::atomic<bool> repaintPosted_{false};
+  // Where the thread cannot draw, it asks the event loop for a repaint.
+  LoopWake repaintWake_{[this] { update(); }};
 
   PictureBoxModel model_{*this};  // last: its thread ends before the members above go
 };

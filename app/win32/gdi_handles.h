@@ -1,10 +1,13 @@
 // Small owners for the GDI and USER handles that the window program takes:
 // each gives its handle back when it goes out of scope, on the thread that
-// took it. Neither is copied; a holder that took nothing holds a null handle.
+// took it. None is copied; a holder that took nothing holds a null handle.
 #ifndef SHOW_VIEWER_APP_WIN32_GDI_HANDLES_H
 #define SHOW_VIEWER_APP_WIN32_GDI_HANDLES_H
 
 #include <windows.h>
+
+#include <memory>
+#include <type_traits>
 
 // A window's device context from GetDC, released with ReleaseDC.
 class WindowDc {
@@ -41,5 +44,16 @@ class PaintDc {
   PAINTSTRUCT paint_{};
   HDC dc_;
 };
+
+struct GdiObjectDeleter {
+  void operator()(HGDIOBJ object) const { DeleteObject(object); }
+};
+struct IconDeleter {
+  void operator()(HICON icon) const { DestroyIcon(icon); }
+};
+// A font that the program made, deleted with DeleteObject.
+using OwnedFont = std::unique_ptr<std::remove_pointer_t<HFONT>, GdiObjectDeleter>;
+// An icon loaded without LR_SHARED, destroyed with DestroyIcon.
+using OwnedIcon = std::unique_ptr<std::remove_pointer_t<HICON>, IconDeleter>;
 
 #endif

@@ -2,9 +2,11 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "app/core/form.h"
+#include "app/win32/dpi.h"
 #include "app/win32/gdi_canvas.h"
 #include "app/win32/resource_ids.h"
 #include "app/win32/window_procedure.h"
@@ -37,6 +39,7 @@ std::wstring Wide(std::string_view utf8) {
   return wide;
 }
 
+// Made at the form's 96-DPI place; LayOut places it for the window's scale.
 HWND CreateControl(HINSTANCE instance, HWND parent, DWORD exStyle, const wchar_t* className,
                    const FormControl& form, DWORD style, int id) {
   const RECT rect = ToRECT(form.rect);
@@ -44,6 +47,29 @@ HWND CreateControl(HINSTANCE instance, HWND parent, DWORD exStyle, const wchar_t
                          rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
                          parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance,
                          nullptr);
+}
+
+void Place(HWND window, const Rect& rect) {
+  SetWindowPos(window, nullptr, rect.left, rect.top, rect.Width(), rect.Height(),
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// DEFAULT_GUI_FONT's face at `scale`. The stock font is made for the system
+// DPI, so its height goes from there to the window's.
+OwnedFont GuiFontFor(DisplayScale scale) {
+  LOGFONTW font{};
+  if (!GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font)) return nullptr;
+  const int systemDpi = SystemDpi();
+  font.lfHeight = MulDiv(font.lfHeight, scale.Dpi(), systemDpi);
+  font.lfWidth = MulDiv(font.lfWidth, scale.Dpi(), systemDpi);
+  return OwnedFont(CreateFontIndirectW(&font));
+}
+
+// The program's icon at the size that system metric `sizeMetric` gives at
+// `scale`.
+OwnedIcon ProgramIcon(HINSTANCE instance, int sizeMetric, DisplayScale scale) {
+  return OwnedIcon(
+      LoadIconAtSize(instance, SHOW_VIEWER_ICON_ID, SystemMetricForScale(sizeMetric, scale)));
 }
 
 // ShowButton keeps the plain push-button style. IsDialogMessage makes a push
@@ -99,20 +125,34 @@ bool MainWindow::Create(HINSTANCE instance) {
 
   // A fixed frame with caption bar, system menu and close box; no owner, so
   // the window has a taskbar button of its own. WS_CLIPCHILDREN keeps the
-  // window's own painting off its controls.
+  // window's own painting off its controls. Sized and centred for the
+  // primary monitor's scale, whose screen it is centred on (in the screen's
+  // own pixels: the program is DPI aware).
+  const DisplayScale startScale = PrimaryMonitorScale();
+  const Size outer = ScaleSize(kMainWindowOuterSize, startScale);
   const Point at = CentredOuterPosition(
-      Rect{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)},
-      kMainWindowOuterSize);
+      Rect{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, outer);
   const std::wstring caption = Wide(Caption());
   // WM_NCCREATE ties the window to this object (window_ included).
   if (!CreateWindowExW(0, kClassName, caption.c_str(), WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN,
-                       at.x, at.y, kMainWindowOuterSize.width, kMainWindowOuterSize.height, nullptr,
-                       nullptr, instance, this)) {
+                       at.x, at.y, outer.width, outer.height, nullptr, nullptr, instance, this)) {
     return false;
   }
   if (!CreateControls(instance)) {
     DestroyWindow(window_);  // not alive yet: posts no quit request
     return false;
+  }
+  // The monitor that shows the window decides; that is the primary one,
+  // unless the system put the window elsewhere. The system may also have
+  // widened the window to its least size for a caption bar, before this
+  // object could answer WM_GETMINMAXINFO.
+  LayOut(WindowScale(window_));
+  const Size size = ScaleSize(kMainWindowOuterSize, scale_);
+  RECT made{};
+  GetWindowRect(window_, &made);
+  if (made.right - made.left != size.width || made.bottom - made.top != size.height) {
+    SetWindowPos(window_, nullptr, 0, 0, size.width, size.height,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   alive_ = true;
   return true;
@@ -133,11 +173,43 @@ bool MainWindow::CreateControls(HINSTANCE instance) {
   }
   // As long as the control allows: 0 lifts the edit box's default limit.
   SendMessageW(accountEdit_, EM_SETLIMITTEXT, 0, 0);
-  const auto font = reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT));
-  for (HWND window : {window_, promptLabel_, accountEdit_, showButton_, pictureBox_.window()}) {
-    SendMessageW(window, WM_SETFONT, font, FALSE);
-  }
   return true;
+}
+
+void MainWindow::LayOut(DisplayScale scale) {
+  scale_ = scale;
+  // The box first: a new scale stops its animation before anything moves.
+  pictureBox_.SetScale(scale);
+  Place(pictureBox_.window(), ScaleRect(kShowPicture.rect, scale));
+  Place(promptLabel_, ScaleRect(kPromptLabel.rect, scale));
+  Place(accountEdit_, ScaleRect(kAccountEdit.rect, scale));
+  Place(showButton_, ScaleRect(kShowButton.rect, scale));
+
+  // The new font goes to every control before the old one is deleted.
+  OwnedFont font = GuiFontFor(scale);
+  const auto handle = reinterpret_cast<WPARAM>(
+      font ? font.get() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
+  for (HWND control : {promptLabel_, accountEdit_, showButton_, pictureBox_.window()}) {
+    SendMessageW(control, WM_SETFONT, handle, TRUE);
+  }
+  font_ = std::move(font);
+
+  const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window_, GWLP_HINSTANCE));
+  OwnedIcon big = ProgramIcon(instance, SM_CXICON, scale);
+  OwnedIcon small = ProgramIcon(instance, SM_CXSMICON, scale);
+  SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big.get()));
+  SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small.get()));
+  bigIcon_ = std::move(big);
+  smallIcon_ = std::move(small);
+}
+
+void MainWindow::OnDpiChanged(WPARAM wParam, LPARAM lParam) {
+  // The controls first, then the window at the suggested rectangle; its new
+  // client area gives the box its new visible part (WM_SIZE).
+  LayOut(DisplayScale::FromDpi(HIWORD(wParam)));
+  const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
+  SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void MainWindow::Show() {
@@ -162,11 +234,25 @@ std::u16string MainWindow::AccountText() const {
 
 LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_SETFONT:
-      font_ = reinterpret_cast<HFONT>(wParam);
-      return 0;
     case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(font_);
+      return reinterpret_cast<LRESULT>(font_ ? font_.get() : GetStockObject(DEFAULT_GUI_FONT));
+    case WM_DPICHANGED:
+      OnDpiChanged(wParam, lParam);
+      return 0;
+    case WM_GETMINMAXINFO: {
+      // The form decides the window's size. At a DPI beyond the range that
+      // it scales to, the system's least width for a window with a caption
+      // bar (its buttons at that DPI) may exceed it; the form's size wins.
+      auto& limits = *reinterpret_cast<MINMAXINFO*>(lParam);
+      const Size outer = ScaleSize(kMainWindowOuterSize, scale_);
+      limits.ptMinTrackSize.x = std::min<LONG>(limits.ptMinTrackSize.x, outer.width);
+      limits.ptMinTrackSize.y = std::min<LONG>(limits.ptMinTrackSize.y, outer.height);
+      return 0;
+    }
+    case WM_SIZE:
+      // The client area cuts the box off: a new one shows another part of it.
+      pictureBox_.SetScale(scale_);
+      return 0;
     case WM_ACTIVATE:
       OnActivate(wParam);
       return 0;

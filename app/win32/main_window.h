@@ -1,9 +1,18 @@
 // MainWindow on Windows: the tool's one window, a top-level of its own class
 // with a fixed frame, system menu and close box (no minimise or maximise box),
-// the button-face colour, DEFAULT_GUI_FONT, the program's icon and a taskbar
-// button of its own. It holds PromptLabel (STATIC), AccountEdit (EDIT),
-// ShowButton (BUTTON) and ShowPicture (picture_box.h), with the places, texts
-// and caption of the app core's form (app/core/form.h).
+// the button-face colour, the face of DEFAULT_GUI_FONT, the program's icon and
+// a taskbar button of its own. It holds PromptLabel (STATIC), AccountEdit
+// (EDIT), ShowButton (BUTTON) and ShowPicture (picture_box.h), with the places,
+// texts and caption of the app core's form (app/core/form.h).
+//
+// The form is laid out at the display scale of the window's monitor (dpi.h):
+// the outer size, each control's rectangle and the picture box scale by
+// DPI / 96, the font is DEFAULT_GUI_FONT's face at that DPI, the icons are
+// the sizes the system asks for at that DPI, and the box composes its picture
+// at that scale. The window starts at the primary monitor's scale; at
+// WM_DPICHANGED (moved to a monitor of another scale, or the scale changed)
+// it takes the rectangle that the system suggests and lays the form out
+// again: box first, so that no frame is drawn at the old scale afterwards.
 //
 // A click on ShowButton (mouse, or Space while it has the focus) posts a
 // lookup to the window, which runs the core's ShowLookup, with this object as
@@ -26,7 +35,9 @@
 
 #include <string>
 
+#include "app/core/geometry.h"
 #include "app/core/show_lookup.h"
+#include "app/win32/gdi_handles.h"
 #include "app/win32/picture_box.h"
 #include "common/text.h"
 
@@ -56,6 +67,8 @@ class MainWindow : private LookupView {
   HWND accountEdit() const { return accountEdit_; }
   HWND showButton() const { return showButton_; }
   PictureBox& pictureBox() { return pictureBox_; }
+  // The display scale that the form is laid out for.
+  DisplayScale scale() const { return scale_; }
 
   // AccountEdit's text as typed.
   std::u16string AccountText() const;
@@ -70,6 +83,9 @@ class MainWindow : private LookupView {
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
   Text AccountGbk() const override;
   bool CreateControls(HINSTANCE instance);
+  // Places the controls, makes the font and loads the icons for `scale`.
+  void LayOut(DisplayScale scale);
+  void OnDpiChanged(WPARAM wParam, LPARAM lParam);
   void OnCommand(WPARAM wParam);
   void OnActivate(WPARAM wParam);
   void RestoreFocus();
@@ -82,7 +98,12 @@ class MainWindow : private LookupView {
   HWND accountEdit_ = nullptr;
   HWND showButton_ = nullptr;
   PictureBox pictureBox_;
-  HFONT font_ = nullptr;
+  DisplayScale scale_;
+  // The window's own, made for scale_; they outlive the window (~MainWindow
+  // destroys it first), since the controls use them until they go.
+  OwnedFont font_;
+  OwnedIcon bigIcon_;
+  OwnedIcon smallIcon_;
   HWND focusBeforeDeactivation_ = nullptr;
   int lookupsFinished_ = 0;
 };

@@ -87,9 +87,16 @@ LRESULT PictureBox::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcW(window_, message, wParam, lParam);
 }
 
+void PictureBox::SetScale(DisplayScale scale) {
+  scale_ = scale;
+  UpdateLook();
+}
+
 void PictureBox::UpdateLook() {
+  if (!window_) return;
   BoxLook look;
   look.visible = VisiblePart(window_);
+  look.scale = scale_;
   look.background = FaceColour();
   model_.SetLook(look);
 }

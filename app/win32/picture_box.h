@@ -1,8 +1,8 @@
 // ShowPicture on Windows: the app core's picture box model
 // (app/core/picture_box_model.h) in a borderless child window. The model
 // decides what the box shows and when; this window tells it which part of
-// the box the parent shows and in which colour, forwards WM_PAINT, and puts
-// the model's canvas on the screen through GDI.
+// the box the parent shows, at which display scale and in which colour,
+// forwards WM_PAINT, and puts the model's canvas on the screen through GDI.
 //
 // The animation thread draws each frame itself, the part that changed only,
 // with GetDC / SetDIBitsToDevice / ReleaseDC on the box's window, so the
@@ -35,6 +35,14 @@ class PictureBox : private BoxSurface {
   // The box's window; null before Create and once it has been destroyed.
   HWND window() const { return window_; }
 
+  // The display scale that the picture is composed at (100 % until told).
+  // Also called when the parent's client area changed size, which changes
+  // the part of the box that shows. A change stops the animation at once;
+  // it goes on at the next paint, at the new scale.
+  void SetScale(DisplayScale scale);
+  // Where and how the box composes (for tests and diagnostics).
+  const BoxLook& Look() const { return model_.Look(); }
+
   void SetPicture(const Bytes& bytes) { model_.SetPicture(bytes); }
   bool HasPicture() const { return model_.HasPicture(); }
   // True while the animation thread runs (for tests and diagnostics).
@@ -46,7 +54,8 @@ class PictureBox : private BoxSurface {
   friend LRESULT CALLBACK OwnedWindowProcedure(HWND, UINT, WPARAM, LPARAM);
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void Paint();
-  // Tells the model which part of the box shows, and in which colour.
+  // Tells the model which part of the box shows, at which scale and in
+  // which colour.
   void UpdateLook();
 
   // BoxSurface.
@@ -58,6 +67,7 @@ class PictureBox : private BoxSurface {
   // WM_DESTROY, while the window exists and the handle stays as it is.
   HWND window_ = nullptr;
   HFONT font_ = nullptr;  // the event-loop thread's
+  DisplayScale scale_;    // the event-loop thread's
 
   PictureBoxModel model_{*this};  // last: its thread ends before the members above go
 };

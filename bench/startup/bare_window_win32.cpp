@@ -1,11 +1,13 @@
 // bare_window_win32: the reference for the Windows program's start-up time.
 // A plain Win32 window with the tool's caption, frame, outer size and place
 // (centred on the screen) and nothing in it: RegisterClass, CreateWindow,
-// ShowWindow, and the message loop.
+// ShowWindow, and the message loop. Sizes and places are the tool's at the
+// screen's DPI (LOGPIXELSY), scaled from 96 as the tool scales them.
 // Built with BARE_WINDOW_CONTROLS=1 (bare_controls_win32) it also holds the
 // tool's three controls as the tool makes them: Common Controls 6 through the
 // same manifest, a label, an edit box and a button with their Chinese texts,
-// all in DEFAULT_GUI_FONT. That is the least the tool's window pays on a given
+// all in DEFAULT_GUI_FONT (made by the system for its DPI). That is the least
+// the tool's window pays on a given
 // system, since loading the controls' library and the fonts for their text
 // costs the same in any program.
 // bench/windows/window-figures times them from process start to the window
@@ -16,11 +18,18 @@
 
 namespace {
 
-constexpr int kWidth = 334;  // the tool's outer size
+constexpr int kWidth = 334;  // the tool's outer size at 96 DPI
 constexpr int kHeight = 298;
 constexpr bool kWithControls = BARE_WINDOW_CONTROLS;
 
-void CreateControls(HINSTANCE instance, HWND window) {
+int ScreenDpi() {
+  HDC screen = GetDC(nullptr);
+  const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+  if (screen) ReleaseDC(nullptr, screen);
+  return dpi > 0 ? dpi : 96;
+}
+
+void CreateControls(HINSTANCE instance, HWND window, int dpi) {
   struct Control {
     DWORD exStyle;
     const wchar_t* className;
@@ -40,10 +49,12 @@ void CreateControls(HINSTANCE instance, HWND window) {
   const auto font = reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT));
   SendMessageW(window, WM_SETFONT, font, FALSE);
   for (const Control& control : controls) {
+    const int left = MulDiv(control.rect.left, dpi, 96);
+    const int top = MulDiv(control.rect.top, dpi, 96);
     HWND child = CreateWindowExW(
         control.exStyle, control.className, control.text, WS_CHILD | WS_VISIBLE | control.style,
-        control.rect.left, control.rect.top, control.rect.right - control.rect.left,
-        control.rect.bottom - control.rect.top, window, nullptr, instance, nullptr);
+        left, top, MulDiv(control.rect.right, dpi, 96) - left,
+        MulDiv(control.rect.bottom, dpi, 96) - top, window, nullptr, instance, nullptr);
     SendMessageW(child, WM_SETFONT, font, FALSE);
   }
 }
@@ -82,12 +93,15 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
 
   // The same caption as the tool's: "Vistrel Ombrun" + 制作 + " " + the account.
   const wchar_t* caption = L"Vistrel Ombrun\u5236\u4F5C " BARE_WINDOW_MAKER_ACCOUNT;
-  const int left = (GetSystemMetrics(SM_CXSCREEN) - kWidth) / 2;
-  const int top = (GetSystemMetrics(SM_CYSCREEN) - kHeight) / 2;
+  const int dpi = ScreenDpi();
+  const int width = MulDiv(kWidth, dpi, 96);
+  const int height = MulDiv(kHeight, dpi, 96);
+  const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+  const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
   HWND window = CreateWindowExW(0, windowClass.lpszClassName, caption, WS_CAPTION | WS_SYSMENU,
-                                left, top, kWidth, kHeight, nullptr, nullptr, instance, nullptr);
+                                left, top, width, height, nullptr, nullptr, instance, nullptr);
   if (window == nullptr) return 1;
-  if constexpr (kWithControls) CreateControls(instance, window);
+  if constexpr (kWithControls) CreateControls(instance, window, dpi);
   ShowWindow(window, show);
   UpdateWindow(window);
 

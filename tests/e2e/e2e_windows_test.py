@@ -16,7 +16,9 @@ A picture server in this process serves the sample folder on 127.0.0.1:PORT
 sample, then only what the test releases). The test types with xdotool,
 clicks, and reads the screen back:
   1. the window's client area sits where Wine's frame puts it in a 334x298
-     window centred on the screen, and the caption reads as it should;
+     window centred on the screen, and the caption reads as it should; the
+     edit box and the button have their borders at their places, and each
+     control's text lies inside it, clear of its edges;
   2. wininet.dll is not mapped into the process before the first lookup, and
      it is after it; that first request goes out as the fixed rules say;
   3. the focus starts in the edit box, Tab moves it to the button and back,
@@ -29,7 +31,15 @@ clicks, and reads the screen back:
      window's thread is blocked meanwhile);
   6. Esc pressed during that download closes the window at the download's
      next event pass, and the process ends with exit code 0 once the
-     download is over; Esc in a fresh window ends the process with 0 as well.
+     download is over; Esc in a fresh window ends the process with 0 as well;
+  7. at 200 % (the user's LogPixels at 192 in the prefix, put back to 96 at
+     the end): the window is 668x596 and centred, the controls' borders at
+     their scaled places, each text on one line, as wide and as high as at
+     96 DPI times two (give or take hinting: not cut, not wrapped), a bitmap
+     and a JPEG larger than the box shown pixel for pixel as 2x2 blocks and
+     cut off at the box's and the window's edges, whole frames of the
+     animated sample at 2x, its animation during a stalled download, and Esc
+     then, with exit code 0.
 Exit code 77 means a tool, Wine or the display is missing (the test is skipped).
 """
 import os
@@ -39,28 +49,71 @@ import struct
 import subprocess
 import sys
 
-from e2e_support import (ACCEPT, BALL, GREEN, SHIRT, STALL_HEAD, USER_AGENT, PictureServer,
+from e2e_support import (ACCEPT, BALL, GREEN, SHIRT, STALL_HEAD, STALLED_PICTURE, USER_AGENT,
+                         PictureServer,
                          expect_animation_during_stall, expect_exit_zero, fail, is_mapped, pixel,
                          save_screen_on_failure, say, screen_pixels, wait_for, wait_until,
                          window_shown, xdotool)
 
 SCREEN = (1024, 768)  # the size the test's CMake code gives the X server
-OUTER = (334, 298)
-LEFT, TOP = (SCREEN[0] - OUTER[0]) // 2, (SCREEN[1] - OUTER[1]) // 2
-# Wine's metrics for a fixed frame with a caption bar: the dialog frame
-# (SM_CXDLGFRAME, SM_CYDLGFRAME) on every side and the caption bar
-# (SM_CYCAPTION) above. Without a window manager nothing draws them; the X
-# window is the client area, inside the outer rectangle.
-FRAME, CAPTION = 3, 19
-CLIENT = (LEFT + FRAME, TOP + FRAME + CAPTION, OUTER[0] - 2 * FRAME, OUTER[1] - 2 * FRAME - CAPTION)
-EDIT = (CLIENT[0] + 56 + 68, CLIENT[1] + 8 + 12)
-BUTTON = (CLIENT[0] + 200 + 48, CLIENT[1] + 8 + 12)
-IDLE = (CLIENT[0] + 304, CLIENT[1] + 150)  # on the client area, off every control
-BOX = (CLIENT[0] + 72, CLIENT[1] + 40)
-BOX_SEEN = (208, CLIENT[3] - 40)  # the window's bottom edge cuts the box off
 BLOCK = 512  # what one InternetReadFile of the download waits for under Wine
+# Wine's metrics for a fixed frame with a caption bar at each display scale
+# (LogPixels) the test runs at: the dialog frame (SM_CXDLGFRAME,
+# SM_CYDLGFRAME) on every side and the caption bar (SM_CYCAPTION) above.
+# Without a window manager nothing draws them; the X window is the client
+# area, inside the outer rectangle.
+FRAME_AND_CAPTION = {96: (3, 19), 192: (3, 37)}
+
+
+def scaled(length, dpi):
+    """A length of the form at `dpi`, as MulDiv(length, dpi, 96) gives it."""
+    return (length * dpi + 48) // 96
+
+
+class Layout:
+    """Where the window and its parts are on the screen at `dpi`: the form's
+    96-DPI numbers scaled by dpi / 96, the window centred on the screen."""
+
+    def __init__(self, dpi):
+        self.dpi = dpi
+        s = lambda length: scaled(length, dpi)
+        frame, caption = FRAME_AND_CAPTION[dpi]
+        self.outer = (s(334), s(298))
+        self.left, self.top = (SCREEN[0] - self.outer[0]) // 2, (SCREEN[1] - self.outer[1]) // 2
+        self.client = (self.left + frame, self.top + frame + caption,
+                       self.outer[0] - 2 * frame, self.outer[1] - 2 * frame - caption)
+        # The controls on the screen, as (left, top, right, bottom).
+        self.label = self.control(0, 8, 56, 32)
+        self.edit_rect = self.control(56, 8, 192, 32)
+        self.button_rect = self.control(200, 8, 296, 32)
+        self.edit = ((self.edit_rect[0] + self.edit_rect[2]) // 2,
+                     (self.edit_rect[1] + self.edit_rect[3]) // 2)
+        self.button = ((self.button_rect[0] + self.button_rect[2]) // 2,
+                       (self.button_rect[1] + self.button_rect[3]) // 2)
+        # On the client area, off every control.
+        self.idle = (self.client[0] + s(304), self.client[1] + s(150))
+        self.box = (self.client[0] + s(72), self.client[1] + s(40))
+        # The window's bottom edge cuts the box off.
+        self.box_seen = (s(208), self.client[3] - s(40))
+
+    def control(self, left, top, right, bottom):
+        s = lambda length: scaled(length, self.dpi)
+        x, y = self.client[0], self.client[1]
+        return (x + s(left), y + s(top), x + s(right), y + s(bottom))
+
+    def picture_pixel(self, device):
+        """The picture pixel that nearest-neighbour sampling shows at screen
+        pixel `device` of the box: the one under its centre."""
+        return (2 * device + 1) * 96 // (2 * self.dpi)
+
+    def spot(self, at):
+        """A spot of the picture, on the screen: its block's top-left pixel."""
+        return (self.box[0] + scaled(at[0], self.dpi), self.box[1] + scaled(at[1], self.dpi))
+
+
 # The still samples and ImageMagick's name for each format.
 STILLS = {"10001": "jpeg", "10002": "bmp", "10003": "ico", "10004": "cur", "10005": "gif",
+          "10009": "jpeg",
           "10007": "pcx", "10008": "pcx"}
 # The CJK font that scripts/wine-cjk-fonts.reg links to the UI fonts.
 LINKED_FONT = "wqy-microhei.ttc,WenQuanYi Micro Hei"
@@ -101,6 +154,13 @@ class WineSession:
             bare = {k: v for k, v in self.env.items() if k != "DISPLAY"}
             self.run(self.server, "-p", "5", env=bare)
             self.run(self.wine, "wineboot", env=bare)
+
+    def set_log_pixels(self, dpi):
+        """The display scale of the programs started from now on (Wine reads
+        the user's LogPixels when a process starts)."""
+        if self.run(self.wine, "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels",
+                    "/t", "REG_DWORD", "/d", str(dpi), "/f") != 0:
+            fail(f"cannot set LogPixels to {dpi}")
 
     def registry(self, name):
         with open(os.path.join(self.prefix, name), encoding="utf-8", errors="replace") as hive:
@@ -163,17 +223,32 @@ def decode(samples, account):
     return (*map(int, size.split()), rgba)
 
 
-def expected_box(samples, account, face):
-    """The visible part of the box showing the sample, as rows of RGB bytes:
-    the picture at the top-left corner (its transparent pixels showing the
-    box), the button face around it."""
-    width, height, rgba = decode(samples, account)
+def coalesced_frames(samples, account):
+    """Every frame of an animated sample as shown, composed by ImageMagick:
+    (width, height, [RGBA bytes of each frame])."""
+    path = os.path.join(samples, account, "10", "00", "00.gif")
+    size = subprocess.run(["identify", "-format", "%W %H", f"gif:{path}[0]"], check=True,
+                          text=True, stdout=subprocess.PIPE, timeout=20).stdout
+    width, height = map(int, size.split())
+    rgba = subprocess.run(["convert", f"gif:{path}", "-coalesce", "-depth", "8", "rgba:-"],
+                          check=True, stdout=subprocess.PIPE, timeout=20).stdout
+    step = width * height * 4
+    return width, height, [rgba[at:at + step] for at in range(0, len(rgba), step)]
+
+
+def box_rows(layout, width, height, rgba, face):
+    """The visible part of the box showing a picture, as rows of RGB bytes:
+    the picture at the top-left corner at the layout's scale, nearest
+    neighbour (its transparent pixels showing the box), the button face
+    around it."""
     rows = []
-    for y in range(BOX_SEEN[1]):
+    for y in range(layout.box_seen[1]):
+        py = layout.picture_pixel(y)
         row = bytearray()
-        for x in range(BOX_SEEN[0]):
-            at = (y * width + x) * 4
-            if x < width and y < height and rgba[at + 3] != 0:
+        for x in range(layout.box_seen[0]):
+            px = layout.picture_pixel(x)
+            at = (py * width + px) * 4
+            if px < width and py < height and rgba[at + 3] != 0:
                 row += rgba[at:at + 3]
             else:
                 row += bytes(face)
@@ -181,17 +256,22 @@ def expected_box(samples, account, face):
     return rows
 
 
-def box_differences(env, rows):
+def expected_box(layout, samples, account, face):
+    return box_rows(layout, *decode(samples, account), face)
+
+
+def box_differences(env, layout, rows):
     """The pixels of the box on screen that differ from `rows`: a count and the first."""
     shot = screen_pixels(env)
     width, rgb = shot
+    x0, y0 = layout.box
     count, first = 0, None
     for y, row in enumerate(rows):
-        at = ((BOX[1] + y) * width + BOX[0]) * 3
+        at = ((y0 + y) * width + x0) * 3
         if rgb[at:at + len(row)] == row:
             continue
         for x in range(len(row) // 3):
-            got = pixel(shot, BOX[0] + x, BOX[1] + y)
+            got = pixel(shot, x0 + x, y0 + y)
             if got != tuple(row[x * 3:x * 3 + 3]):
                 count += 1
                 if first is None:
@@ -199,22 +279,119 @@ def box_differences(env, rows):
     return count, first
 
 
-def expect_picture(env, samples, account, face):
-    rows = expected_box(samples, account, face)
+def expect_picture(env, layout, samples, account, face):
+    rows = expected_box(layout, samples, account, face)
     differences = [None]
 
     def shown():
-        differences[0] = box_differences(env, rows)
+        differences[0] = box_differences(env, layout, rows)
         return differences[0][0] == 0
 
     if not wait_until(shown, 20):
-        fail(f"the box does not show {account} ({STILLS[account]}): {differences[0][0]} pixels "
-             f"differ; the first: {differences[0][1]}")
-    say(f"{account} ({STILLS[account]}) shown pixel for pixel")
+        fail(f"the box does not show {account} ({STILLS[account]}) at {layout.dpi} DPI: "
+             f"{differences[0][0]} pixels differ; the first: {differences[0][1]}")
+    say(f"{account} ({STILLS[account]}) shown pixel for pixel at {layout.dpi} DPI")
 
 
-def box_pixel(env, spot):
-    return pixel(screen_pixels(env), BOX[0] + spot[0], BOX[1] + spot[1])
+def expect_animated_frame(env, layout, samples, face):
+    """Waits until the box shows one frame of the animated sample whole, pixel
+    for pixel at the layout's scale."""
+    width, height, frames = coalesced_frames(samples, STALLED_PICTURE)
+    wanted = [box_rows(layout, width, height, frame, face) for frame in frames]
+
+    def shown():
+        return any(box_differences(env, layout, rows)[0] == 0 for rows in wanted)
+
+    if not wait_until(shown, 20):
+        fail(f"the box never showed a whole frame of the animated sample at {layout.dpi} DPI")
+    say(f"a frame of the animated sample shown pixel for pixel at {layout.dpi} DPI")
+
+
+def box_pixel(env, layout, spot):
+    return pixel(screen_pixels(env), *layout.spot(spot))
+
+
+def is_ink(colour):
+    """A pixel of a control's text (black, smoothed at its edges) rather than
+    of the light background around it."""
+    return sum(colour) < 3 * 180
+
+
+def text_extent(shot, area):
+    """The smallest (left, top, right, bottom) that holds the pixels of text
+    inside `area` of the screen; None when there are none."""
+    left, top, right, bottom = area
+    found = None
+    for y in range(top, bottom):
+        for x in range(left, right):
+            if is_ink(pixel(shot, x, y)):
+                if found is None:
+                    found = [x, y, x + 1, y + 1]
+                else:
+                    found = [min(found[0], x), min(found[1], y), max(found[2], x + 1),
+                             max(found[3], y + 1)]
+    return tuple(found) if found else None
+
+
+def inset(rect, by):
+    return (rect[0] + by, rect[1] + by, rect[2] - by, rect[3] - by)
+
+
+def measure_texts(env, layout, which):
+    """The extent of the text of each control named in `which` ("label",
+    "button", "edit"), inside the control's border, as (width, height); each
+    text must lie inside its control with clear pixels around it (not cut)."""
+    shot = screen_pixels(env)
+    # Inside the borders of the edit box and the button.
+    areas = {"label": layout.label, "button": inset(layout.button_rect, scaled(2, layout.dpi)),
+             "edit": inset(layout.edit_rect, scaled(1, layout.dpi))}
+    sizes = {}
+    for name in which:
+        area = areas[name]
+        extent = text_extent(shot, area)
+        if extent is None:
+            fail(f"no text in the {name} at {layout.dpi} DPI")
+        # The label's text starts at its left edge; everything else keeps clear.
+        clear = (extent[0] >= area[0] if name == "label" else extent[0] > area[0],
+                 extent[1] > area[1], extent[2] < area[2], extent[3] < area[3])
+        if not all(clear):
+            fail(f"the {name}'s text at {layout.dpi} DPI reaches the edge of the control "
+                 f"(cut): text {extent}, control {area}")
+        sizes[name] = (extent[2] - extent[0], extent[3] - extent[1])
+    return sizes
+
+
+def expect_texts_scaled(sizes, reference, dpi):
+    """Each text at `dpi` is the text at 96 DPI, scaled: as wide (not cut) and
+    as high (one line, not two) as dpi / 96 makes it, give or take hinting."""
+    factor = dpi / 96
+    for name, (width, height) in sizes.items():
+        width96, height96 = reference[name]
+        for what, got, base in (("width", width, width96), ("height", height, height96)):
+            if not 0.8 * factor * base <= got <= 1.25 * factor * base + 2:
+                fail(f"the {name}'s text is {got} pixels in {what} at {dpi} DPI, "
+                     f"{base} at 96 DPI: not one line of the same text scaled")
+    say(f"every text on one line at {dpi} DPI, scaled and not cut: {sizes}")
+
+
+def expect_controls_placed(env, layout, face):
+    """The edit box's and the button's borders where the layout puts them:
+    not the button face at each control's outer edge, the face just outside."""
+    shot = screen_pixels(env)
+    for name, (left, top, right, bottom) in (("edit box", layout.edit_rect),
+                                            ("button", layout.button_rect)):
+        middle_y, middle_x = (top + bottom) // 2, (left + right) // 2
+        spots = {"left edge": (left, middle_y), "right edge": (right - 1, middle_y),
+                 "bottom edge": (middle_x, bottom - 1)}
+        outside = {"left of it": (left - 1, middle_y), "right of it": (right, middle_y),
+                   "below it": (middle_x, bottom)}
+        for where, at in spots.items():
+            if pixel(shot, *at) == tuple(face):
+                fail(f"the {name} at {layout.dpi} DPI has no border at its {where} {at}")
+        for where, at in outside.items():
+            if pixel(shot, *at) != tuple(face):
+                fail(f"the {name} at {layout.dpi} DPI reaches {where} {at}")
+    say(f"the edit box and the button sit at their places at {layout.dpi} DPI")
 
 
 def the_window(env):
@@ -241,12 +418,52 @@ def caption(env, window):
     return text.partition(" = ")[2].strip()[1:-1]
 
 
-def enter_account(env, account):
+def enter_account(env, layout, account):
     """Clicks into the edit box, empties it, types the account and clicks the button."""
-    xdotool(env, "mousemove", *EDIT, "click", "1")
+    xdotool(env, "mousemove", *layout.edit, "click", "1")
     xdotool(env, "key", "End", *["BackSpace"] * 10)
     xdotool(env, "type", "--delay", "30", account)
-    xdotool(env, "mousemove", *BUTTON, "click", "1")
+    xdotool(env, "mousemove", *layout.button, "click", "1")
+
+
+def placement_and_caption(env, layout, maker):
+    """Checks where the client area is, and the caption; returns the X window."""
+    window = the_window(env)
+    where = [None]
+
+    def placed():
+        where[0] = placement(env, window)
+        return where[0] == layout.client
+
+    if not wait_until(placed, 5):
+        fail(f"the client area is at {where[0]} (x, y, width, height), expected "
+             f"{layout.client} at {layout.dpi} DPI: inside a {layout.outer[0]}x"
+             f"{layout.outer[1]} window at {(layout.left, layout.top)}")
+    expected_caption = "Vistrel Ombrun制作 " + maker
+    if caption(env, window) != expected_caption:
+        fail(f"the caption is {caption(env, window)!r}, expected {expected_caption!r}")
+    say(f"the window is centred at its size at {layout.dpi} DPI, with its caption")
+    return window
+
+
+def stall_and_escape(env, layout, server, samples, face, tool):
+    """The animated sample, whole frames at the layout's scale; its animation
+    moving while the next download is stalled mid-body; then Esc during that
+    download: the window closes at the download's next event pass, which the
+    next block of the body lets come, and the process ends with 0 when the
+    rest has come."""
+    enter_account(env, layout, STALLED_PICTURE)
+    wait_for(lambda: box_pixel(env, layout, SHIRT) == GREEN, 20, "the animated picture")
+    expect_animated_frame(env, layout, samples, face)
+    server.stall.started.clear()
+    enter_account(env, layout, "stall")
+    expect_animation_during_stall(server, lambda: box_pixel(env, layout, BALL))
+    xdotool(env, "mousemove", *layout.idle, "key", "Escape")
+    server.stall.send(BLOCK)
+    wait_for(lambda: not window_shown(env, "Vistrel"), 20,
+             f"the window to close after Esc, once {STALL_HEAD + BLOCK} bytes had come")
+    server.stall.finish()
+    expect_exit_zero(tool, f"Esc during a download at {layout.dpi} DPI")
 
 
 def main():
@@ -280,25 +497,17 @@ def main():
     try:
         wine_session.start()
         wine_session.link_cjk_font()
+        wine_session.set_log_pixels(96)
         face = wine_session.button_face()
         server = PictureServer(samples, port)
+        layout = Layout(96)
         tool = start_program()
 
-        # 1. Where the window is, and its caption.
-        window = the_window(env)
-        where = [None]
-
-        def placed():
-            where[0] = placement(env, window)
-            return where[0] == CLIENT
-
-        if not wait_until(placed, 5):
-            fail(f"the client area is at {where[0]} (x, y, width, height), expected {CLIENT}: "
-                 f"inside a {OUTER[0]}x{OUTER[1]} window at {(LEFT, TOP)}")
-        expected_caption = "Vistrel Ombrun制作 " + maker
-        if caption(env, window) != expected_caption:
-            fail(f"the caption is {caption(env, window)!r}, expected {expected_caption!r}")
-        say("the window is centred at its size, with its caption")
+        # 1. Where the window is, and its caption; the controls' borders and
+        # texts (the focus in the empty edit box).
+        placement_and_caption(env, layout, maker)
+        expect_controls_placed(env, layout, face)
+        texts96 = measure_texts(env, layout, ("label", "button"))
 
         # 2. No wininet.dll before the first lookup.
         if is_mapped(tool.pid, "wininet.dll"):
@@ -308,10 +517,10 @@ def main():
         # 3. Keys: the focus starts in the edit box; Enter does nothing there
         # nor on the button; Tab and Shift+Tab move the focus; Space presses
         # the button. Keys go to the window under the pointer.
-        xdotool(env, "mousemove", *IDLE)
+        xdotool(env, "mousemove", *layout.idle)
         xdotool(env, "type", "--delay", "30", "10005")
         xdotool(env, "key", "Return", "Tab", "space")
-        expect_picture(env, samples, "10005", face)
+        expect_picture(env, layout, samples, "10005", face)
         host = f"127.0.0.1:{port}"
         line, headers = server.requests[0]
         ours = [(name, value) for name, value in headers
@@ -332,36 +541,41 @@ def main():
         xdotool(env, "key", "Return", "Tab", "End", *["BackSpace"] * 10)
         xdotool(env, "type", "--delay", "30", "10007")
         xdotool(env, "key", "Return", "shift+Tab", "space")
-        expect_picture(env, samples, "10007", face)
+        expect_picture(env, layout, samples, "10007", face)
         keyed = ["/10005/10/00/00.gif", "/10007/10/00/00.gif"]
         if server.paths() != keyed:
             fail(f"the keys made the requests {server.paths()}, expected {keyed}")
         say("Tab, Shift+Tab and Space work, Enter does nothing")
 
-        # 4. The other formats, looked up with the mouse.
+        # 4. The other formats, looked up with the mouse; then the edit box's
+        # text (the focus on the button, so no caret).
         for account in ("10001", "10002", "10003", "10004", "10008"):
-            enter_account(env, account)
-            expect_picture(env, samples, account, face)
+            enter_account(env, layout, account)
+            expect_picture(env, layout, samples, account, face)
+        texts96.update(measure_texts(env, layout, ("edit",)))
 
-        # 5. The animation moves while the next download is stalled mid-body.
-        enter_account(env, "10006")
-        wait_for(lambda: box_pixel(env, SHIRT) == GREEN, 20, "the animated picture")
-        enter_account(env, "stall")
-        expect_animation_during_stall(server, lambda: box_pixel(env, BALL))
-
-        # 6. Esc during the download: the window closes at the download's next
-        # event pass, which the next block of the body lets come; the process
-        # ends when the rest has come.
-        xdotool(env, "mousemove", *IDLE, "key", "Escape")
-        server.stall.send(BLOCK)
-        wait_for(lambda: not window_shown(env, "Vistrel"), 20,
-                 f"the window to close after Esc, once {STALL_HEAD + BLOCK} bytes had come")
-        server.stall.finish()
-        expect_exit_zero(tool, "Esc during a download")
+        # 5. and 6. The animation during a stalled download, and Esc then.
+        stall_and_escape(env, layout, server, samples, face, tool)
 
         tool = start_program()
-        xdotool(env, "mousemove", *IDLE, "key", "Escape")
+        xdotool(env, "mousemove", *layout.idle, "key", "Escape")
         expect_exit_zero(tool, "Esc")
+
+        # 7. At 200 % (LogPixels 192, read by Wine when the program starts):
+        # the window, the controls and their texts scaled; pictures scaled
+        # pixel for pixel, nearest neighbour; the animation during a stall; Esc.
+        wine_session.set_log_pixels(192)
+        layout = Layout(192)
+        tool = start_program()
+        placement_and_caption(env, layout, maker)
+        expect_controls_placed(env, layout, face)
+        texts = measure_texts(env, layout, ("label", "button"))
+        for account in ("10002", "10009"):
+            enter_account(env, layout, account)
+            expect_picture(env, layout, samples, account, face)
+        texts.update(measure_texts(env, layout, ("edit",)))
+        expect_texts_scaled(texts, texts96, layout.dpi)
+        stall_and_escape(env, layout, server, samples, face, tool)
         return 0
     finally:
         if tool and tool.poll() is None:
@@ -369,6 +583,7 @@ def main():
             tool.wait()
         if server:
             server.close()
+        wine_session.set_log_pixels(96)
         wine_session.stop()
 
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "picture/pixel.h"
+#include "tests/picture/bitmap_builder.h"
 
 namespace {
 
@@ -104,6 +105,74 @@ ByteVector IcoWithBitmapHeader(const std::function<void(ByteVector&, std::size_t
   return bytes;
 }
 
+// A 4 x 2 RLE8 bitmap with a 4-colour palette and the given stream.
+ByteVector Rle8(ByteVector stream, long width = 4, long height = 2) {
+  DibRecipe r;
+  r.width = width;
+  r.height = height;
+  r.bitCount = 8;
+  r.compression = kBiRle8;
+  r.palette = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+  r.colorsUsed = 4;
+  r.pixels = std::move(stream);
+  return BuildBmp(r);
+}
+
+// A 2 x 2 bitmap of 8 bits per pixel with the changes applied.
+ByteVector Bmp8(const std::function<void(DibRecipe&)>& change, long offsetShift = 0) {
+  DibRecipe r;
+  r.width = r.height = 2;
+  r.bitCount = 8;
+  r.palette = {0xFF0000, 0x00FF00};
+  r.colorsUsed = 2;
+  r.pixels = Rows({{0, 1}, {1, 0}}, 8);
+  change(r);
+  return BuildBmp(r, offsetShift);
+}
+
+// A 2 x 2 icon of 24 bits per pixel with these AND mask rows.
+ByteVector Icon24(std::vector<std::vector<std::uint32_t>> mask = {{0, 1}, {1, 0}}) {
+  DibRecipe r;
+  r.width = 2;
+  r.height = 4;
+  r.pixels = Rows({{0xFF0000, 0x00FF00}, {0x0000FF, 0xFFFFFF}}, 24);
+  r.mask = Rows(mask, 1);
+  return BuildIcon({BuildDib(r)});
+}
+
+// The first directory entry's byte count (at 14) and offset (at 18).
+ByteVector Icon24WithEntry(unsigned long bytes, unsigned long offset) {
+  ByteVector icon = Icon24();
+  PutDword(icon, 14, bytes);
+  PutDword(icon, 18, offset);
+  return icon;
+}
+
+// PNG's chunk checksum (CRC-32 of ISO 3309) over the bytes [begin, end).
+std::uint32_t ChunkCrc(const unsigned char* begin, const unsigned char* end) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (const unsigned char* p = begin; p != end; ++p) {
+    crc ^= *p;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+  }
+  return ~crc;
+}
+
+// A 2 x 2 PNG whose header says width x height, with a sound checksum.
+ByteVector PngSized(unsigned long width, unsigned long height) {
+  ByteVector png = BuildPng(2, 2, std::vector<std::uint32_t>(4, 0xFF00FF00u));
+  // The IHDR chunk: length at 8, type at 12, width at 16, height at 20, its
+  // 13 bytes of data end at 29, where the CRC of type and data goes.
+  auto put = [&png](std::size_t at, unsigned long v) {
+    for (int i = 0; i < 4; ++i)
+      png[at + std::size_t(i)] = static_cast<unsigned char>(v >> (24 - 8 * i));
+  };
+  put(16, width);
+  put(20, height);
+  put(29, ChunkCrc(png.data() + 12, png.data() + 29));
+  return png;
+}
+
 }  // namespace
 
 std::vector<CraftedFile> CraftedFiles() {
@@ -117,16 +186,86 @@ std::vector<CraftedFile> CraftedFiles() {
     {"jpeg_only_soi", [] { return ByteVector{0xFF, 0xD8, 0xFF, 0xD9, 0, 0}; }, Expect::Null},
     // BMP
     {"bmp_truncated_header", [] { return Cut(Fixture("still.bmp"), 40); }, Expect::Null},
-    {"bmp_truncated_pixels", [] { return Cut(Fixture("still.bmp"), 100); }, Expect::Either},
+    {"bmp_truncated_pixels", [] { return Cut(Fixture("still.bmp"), 200); }, Expect::Null},
+    {"bmp_truncated_last_row_padding",
+     [] { return Cut(Bmp8([](DibRecipe&) {}), Bmp8([](DibRecipe&) {}).size() - 2); },
+     Expect::Still},
     {"bmp_huge", [] { return BmpSized(60000, 60000); }, Expect::Null},
     {"bmp_height_int_min", [] { return BmpSized(16, INT_MIN); }, Expect::Null},
+    {"bmp_negative_width", [] { return BmpSized(-16, 16); }, Expect::Null},
     {"bmp_zero_size", [] { return BmpSized(0, 0); }, Expect::Null},
+    {"bmp_pixel_offset_outside_file", [] { return Bmp8([](DibRecipe&) {}, 1000); }, Expect::Null},
+    {"bmp_pixel_offset_inside_header", [] { return Bmp8([](DibRecipe&) {}, -20); }, Expect::Null},
+    {"bmp_huge_palette_count",
+     [] { return Bmp8([](DibRecipe& r) { r.colorsUsed = 0xFFFFFFFF; }); }, Expect::Still},
+    {"bmp_palette_beyond_file",
+     [] {
+       auto b = Bmp8([](DibRecipe& r) { r.colorsUsed = 256; });
+       return Cut(b, 14 + 40 + 4);
+     },
+     Expect::Null},
+    {"bmp_masks_beyond_file",
+     [] {
+       auto b = Bmp8([](DibRecipe& r) { r.bitCount = 16, r.compression = kBiBitfields; });
+       return Cut(b, 14 + 40 + 6);
+     },
+     Expect::Null},
+    {"bmp_jpeg_inside", [] { return Bmp8([](DibRecipe& r) { r.compression = kBiJpeg; }); },
+     Expect::Null},
+    {"bmp_png_inside", [] { return Bmp8([](DibRecipe& r) { r.compression = kBiPng; }); },
+     Expect::Null},
+    {"bmp_two_planes", [] { return Bmp8([](DibRecipe& r) { r.planes = 2; }); }, Expect::Null},
+    {"bmp_3_bits", [] { return Bmp8([](DibRecipe& r) { r.bitCount = 3; }); }, Expect::Null},
+    {"bmp_unknown_header_size", [] { return Bmp8([](DibRecipe& r) { r.headerSize = 100; }); },
+     Expect::Null},
+    {"bmp_mask_not_contiguous",
+     [] {
+       return Bmp8([](DibRecipe& r) {
+         r.bitCount = 16, r.compression = kBiBitfields, r.masks = {0xF00F, 0x0F00, 0x00F0};
+       });
+     },
+     Expect::Null},
+    {"bmp_mask_beyond_16_bits",
+     [] {
+       return Bmp8([](DibRecipe& r) {
+         r.bitCount = 16, r.compression = kBiBitfields, r.masks = {0x1F0000, 0x07E0, 0x001F};
+       });
+     },
+     Expect::Null},
+    {"bmp_rle8_top_down", [] { return Rle8({0, 1}, 4, -2); }, Expect::Null},
+    {"bmp_rle8_run_past_row", [] { return Rle8({5, 1, 0, 1}); }, Expect::Null},
+    {"bmp_rle8_runs_past_row_together", [] { return Rle8({3, 1, 2, 1, 0, 1}); }, Expect::Null},
+    {"bmp_rle8_absolute_past_row", [] { return Rle8({0, 5, 1, 1, 1, 1, 1, 0, 0, 1}); },
+     Expect::Null},
+    {"bmp_rle8_delta_past_edge", [] { return Rle8({0, 2, 5, 0, 0, 1}); }, Expect::Null},
+    {"bmp_rle8_absolute_cut", [] { return Rle8({0, 4, 1, 1}); }, Expect::Null},
+    {"bmp_rle8_no_end", [] { return Rle8({4, 1, 0, 0, 2, 1}); }, Expect::Null},
+    {"bmp_rle8_delta_cut", [] { return Rle8({0, 2, 1}); }, Expect::Null},
+    {"bmp_rle8_past_last_row", [] { return Rle8({4, 1, 0, 0, 4, 2, 0, 0, 4, 3, 4, 3}); },
+     Expect::Still},
+    {"bmp_rle4_run_past_row",
+     [] {
+       DibRecipe r;
+       r.width = 3, r.height = 1, r.bitCount = 4, r.compression = kBiRle4;
+       r.pixels = {4, 0x12, 0, 1};
+       return BuildBmp(r);
+     },
+     Expect::Null},
+    {"bmp_rle8_huge_empty", [] { return Rle8({0, 1}, 4096, 4096); }, Expect::Still},
+    {"bmp_rle8_huge_deltas",
+     [] {
+       ByteVector stream;
+       for (int i = 0; i < 16; ++i) stream.insert(stream.end(), {0, 2, 255, 255});
+       stream.insert(stream.end(), {0, 1});
+       return Rle8(stream, 4096, 4096);
+     },
+     Expect::Still},  // a few bytes that cover the whole budget
     // ICO and CUR
     {"ico_truncated", [] { return Cut(Fixture("still.ico"), 30); }, Expect::Null},
     {"cur_truncated", [] { return Cut(Fixture("still.cur"), 60); }, Expect::Null},
     {"ico_odd_height",
      [] { return IcoWithBitmapHeader([](ByteVector& b, std::size_t h) { PutDword(b, h + 8, 33); }); },
-     Expect::Either},
+     Expect::Still},
     {"ico_huge_bitmap",
      [] {
        return IcoWithBitmapHeader([](ByteVector& b, std::size_t h) {
@@ -134,9 +273,25 @@ std::vector<CraftedFile> CraftedFiles() {
          PutDword(b, h + 8, 120000);
        });
      },
-     Expect::Either},  // the reader goes by the directory's 16 x 16
+     Expect::Null},
+    {"ico_height_int_min",
+     [] { return IcoWithBitmapHeader([](ByteVector& b, std::size_t h) { PutDword(b, h + 8, 0x80000000); }); },
+     Expect::Null},
+    {"ico_huge_palette_count",
+     [] { return IcoWithBitmapHeader([](ByteVector& b, std::size_t h) { PutDword(b, h + 32, 0xFFFFFFFF); }); },
+     Expect::Null},
     {"ico_many_entries", [] { auto b = Fixture("still.ico"); PutWord(b, 4, 0xFFFF); return b; },
-     Expect::Either},
+     Expect::Still},
+    {"ico_mask_beyond_data", [] { return Icon24({{0, 1}}); }, Expect::Null},
+    {"ico_entry_outside_file", [] { return Icon24WithEntry(48, 5000); }, Expect::Null},
+    {"ico_entry_past_end", [] { return Icon24WithEntry(0xFFFFFFF0, 22); }, Expect::Null},
+    {"ico_entry_offset_wraps", [] { return Icon24WithEntry(64, 0xFFFFFFF0); }, Expect::Null},
+    {"ico_entry_empty", [] { return Icon24WithEntry(0, 22); }, Expect::Null},
+    {"ico_entry_into_directory", [] { return Icon24WithEntry(48, 0); }, Expect::Null},
+    {"ico_png", [] { return BuildIcon({PngSized(2, 2)}); }, Expect::Still},
+    {"ico_png_truncated", [] { return BuildIcon({Cut(PngSized(2, 2), 40)}); }, Expect::Null},
+    {"ico_png_huge", [] { return BuildIcon({PngSized(60000, 60000)}); }, Expect::Null},
+    {"ico_png_zero_width", [] { return BuildIcon({PngSized(0, 2)}); }, Expect::Null},
     // GIF
     {"gif_truncated_after_screen", [] { return Cut(Fixture("still.gif"), 13); }, Expect::Null},
     {"gif_truncated_in_first_image", [] { return GifCutInImage(1, 0); }, Expect::Null},

@@ -1,6 +1,10 @@
 // MainWindow as built: caption, frame, size and place, colours, font, icon,
-// and each control's class, text, place and styles; and the program's
-// resources (icon, version, manifest) as the executable carries them.
+// and each control's class, text, place and styles, all at the session's
+// display scale (the runs set LogPixels to 96, 120, 144 and 192, and to 72
+// and 600, which the window takes as 96), each text on
+// one line within its control; the form laid out again at WM_DPICHANGED; and
+// the program's resources (icon, version, manifest) as the executable
+// carries them.
 #include <windows.h>
 // After windows.h, which it needs.
 #include <commctrl.h>
@@ -8,9 +12,9 @@
 #include <cstring>
 #include <string>
 
-#include "app/win32/resource_ids.h"
 #include "app/core/form.h"
 #include "app/win32/gdi_canvas.h"
+#include "app/win32/resource_ids.h"
 #include "show_viewer_version.h"
 #include "win32_test_support.h"
 
@@ -51,6 +55,119 @@ class FormTest : public WindowTest {
   void SetUp() override { Open(); }
 };
 
+// The font that the window's controls should have at `scale`: DEFAULT_GUI_FONT's
+// face, its height taken from the system DPI (for which the stock font is
+// made) to the scale's.
+LOGFONTW ExpectedFont(DisplayScale scale) {
+  LOGFONTW font{};
+  GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font);
+  font.lfHeight = MulDiv(font.lfHeight, scale.Dpi(), static_cast<int>(GetDpiForSystem()));
+  return font;
+}
+
+::testing::AssertionResult IsFontAt(HFONT font, DisplayScale scale) {
+  LOGFONTW actual{};
+  if (!font || !GetObjectW(font, sizeof actual, &actual)) {
+    return ::testing::AssertionFailure() << "no font";
+  }
+  const LOGFONTW expected = ExpectedFont(scale);
+  if (actual.lfHeight == expected.lfHeight &&
+      std::wstring(actual.lfFaceName) == std::wstring(expected.lfFaceName)) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure()
+         << "height " << actual.lfHeight << " instead of " << expected.lfHeight
+         << " (face names equal: "
+         << (std::wstring(actual.lfFaceName) == std::wstring(expected.lfFaceName)) << ")";
+}
+
+// Each control at the form's place scaled by `scale`, with the window's font.
+void ExpectFormAt(MainWindow& window, DisplayScale scale) {
+  const struct {
+    const char* name;
+    HWND control;
+    const FormControl& form;
+  } rows[] = {{"PromptLabel", window.promptLabel(), kPromptLabel},
+              {"AccountEdit", window.accountEdit(), kAccountEdit},
+              {"ShowButton", window.showButton(), kShowButton},
+              {"ShowPicture", window.pictureBox().window(), kShowPicture}};
+  const auto font = reinterpret_cast<HFONT>(SendMessageW(window.window(), WM_GETFONT, 0, 0));
+  EXPECT_TRUE(IsFontAt(font, scale));
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_TRUE(SameRect(PlaceInParent(row.control), ToRECT(ScaleRect(row.form.rect, scale))));
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(row.control, WM_GETFONT, 0, 0)), font);
+  }
+}
+
+// A device context of `control` with the control's font selected.
+class ControlFontDc {
+ public:
+  explicit ControlFontDc(HWND control)
+      : control_(control),
+        dc_(GetDC(control)),
+        previous_(
+            SelectObject(dc_, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)))) {}
+  ~ControlFontDc() {
+    SelectObject(dc_, previous_);
+    ReleaseDC(control_, dc_);
+  }
+  ControlFontDc(const ControlFontDc&) = delete;
+  ControlFontDc& operator=(const ControlFontDc&) = delete;
+  HDC get() const { return dc_; }
+
+ private:
+  HWND control_;
+  HDC dc_;
+  HGDIOBJ previous_;
+};
+
+// The size of `text` on one line in `control`'s font.
+SIZE OneLineExtent(HWND control, const std::wstring& text) {
+  SIZE extent{};
+  ControlFontDc dc(control);
+  GetTextExtentPoint32W(dc.get(), text.data(), static_cast<int>(text.size()), &extent);
+  return extent;
+}
+
+// The height of `text` in `control`'s font, broken into lines of at most
+// `width` as a button with BS_MULTILINE breaks its caption.
+int WrappedHeight(HWND control, const std::wstring& text, int width) {
+  RECT wrapped{0, 0, width, 0};
+  ControlFontDc dc(control);
+  DrawTextW(dc.get(), text.c_str(), static_cast<int>(text.size()), &wrapped,
+            DT_CALCRECT | DT_WORDBREAK);
+  return wrapped.bottom;
+}
+
+// An icon's width in pixels; 0 for none.
+int IconWidth(HICON icon) {
+  ICONINFO info{};
+  if (!icon || !GetIconInfo(icon, &info)) return 0;
+  BITMAP colour{};
+  GetObjectW(info.hbmColor, sizeof colour, &colour);
+  DeleteObject(info.hbmColor);
+  DeleteObject(info.hbmMask);
+  return colour.bmWidth;
+}
+
+void ExpectIconsAt(HWND window, DisplayScale scale) {
+  const UINT dpi = static_cast<UINT>(scale.Dpi());
+  EXPECT_EQ(IconWidth(reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, ICON_BIG, 0))),
+            GetSystemMetricsForDpi(SM_CXICON, dpi));
+  EXPECT_EQ(IconWidth(reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, ICON_SMALL, 0))),
+            GetSystemMetricsForDpi(SM_CXSMICON, dpi));
+}
+
+TEST_F(FormTest, TheWindowIsLaidOutForTheSessionsDisplayScale) {
+  const DisplayScale scale = win32test::SessionScale();
+  EXPECT_EQ(window->scale(), scale);
+  EXPECT_EQ(DisplayScale::FromDpi(static_cast<int>(GetDpiForWindow(window->window()))), scale);
+  EXPECT_EQ(window->pictureBox().Look().scale, scale);
+  ExpectFormAt(*window, scale);
+  ExpectIconsAt(window->window(), scale);
+}
+
 TEST_F(FormTest, CaptionIsTheTitleAndTheMakersAccountInUtf16) {
   const std::wstring expected = L"Vistrel Ombrun\u5236\u4F5C " MAKER_ACCOUNT;
   EXPECT_EQ(WindowText(window->window()), expected);
@@ -79,12 +196,15 @@ TEST_F(FormTest, FixedFrameWithSystemMenuAndCloseBoxOnly) {
 TEST_F(FormTest, OuterSizeIsFixedAndTheWindowSitsInTheMiddleOfTheWholeScreen) {
   RECT outer{};
   ASSERT_TRUE(GetWindowRect(window->window(), &outer));
-  EXPECT_EQ(outer.right - outer.left, 334);
-  EXPECT_EQ(outer.bottom - outer.top, 298);
+  const DisplayScale scale = win32test::SessionScale();
+  const int width = MulDiv(334, scale.Dpi(), 96);
+  const int height = MulDiv(298, scale.Dpi(), 96);
+  EXPECT_EQ(outer.right - outer.left, width);
+  EXPECT_EQ(outer.bottom - outer.top, height);
   const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
   const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
-  EXPECT_EQ(outer.left, (screenWidth - 334) / 2);
-  EXPECT_EQ(outer.top, (screenHeight - 298) / 2);
+  EXPECT_EQ(outer.left, (screenWidth - width) / 2);
+  EXPECT_EQ(outer.top, (screenHeight - height) / 2);
 }
 
 TEST_F(FormTest, ControlsSitAtTheirPlacesWithTheirClassesTextsAndStyles) {
@@ -98,21 +218,23 @@ TEST_F(FormTest, ControlsSitAtTheirPlacesWithTheirClassesTextsAndStyles) {
     LONG_PTR unwanted;
     LONG_PTR wantedEx;
   };
+  const DisplayScale scale = win32test::SessionScale();
+  const auto place = [&](const FormControl& form) { return ToRECT(ScaleRect(form.rect, scale)); };
   const Row rows[] = {
-      {"PromptLabel", window->promptLabel(), L"Static", L"\u8F93\u5165QQ", ToRECT(kPromptLabel.rect),
+      {"PromptLabel", window->promptLabel(), L"Static", L"\u8F93\u5165QQ", place(kPromptLabel),
        SS_LEFTNOWORDWRAP | SS_CENTERIMAGE, WS_TABSTOP | WS_BORDER, 0},
-      {"AccountEdit", window->accountEdit(), L"Edit", L"", ToRECT(kAccountEdit.rect),
+      {"AccountEdit", window->accountEdit(), L"Edit", L"", place(kAccountEdit),
        WS_TABSTOP | ES_AUTOHSCROLL,
        ES_MULTILINE | ES_NUMBER | ES_PASSWORD | ES_UPPERCASE | ES_LOWERCASE | ES_NOHIDESEL |
            ES_CENTER | ES_RIGHT | ES_READONLY,
        WS_EX_CLIENTEDGE},
-      {"ShowButton", window->showButton(), L"Button", L"QQ\u79C0\u67E5\u770B", ToRECT(kShowButton.rect),
+      {"ShowButton", window->showButton(), L"Button", L"QQ\u79C0\u67E5\u770B", place(kShowButton),
        WS_TABSTOP | BS_MULTILINE, BS_DEFPUSHBUTTON, 0},
       {"ShowPicture", window->pictureBox().window(), L"ShowViewerPictureBox", L"",
-       ToRECT(kShowPicture.rect), 0, WS_TABSTOP | WS_BORDER, 0},
+       place(kShowPicture), 0, WS_TABSTOP | WS_BORDER, 0},
   };
-  HFONT guiFont = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-  EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(window->window(), WM_GETFONT, 0, 0)), guiFont);
+  const auto font = reinterpret_cast<HFONT>(SendMessageW(window->window(), WM_GETFONT, 0, 0));
+  EXPECT_TRUE(IsFontAt(font, scale));
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     ASSERT_NE(row.control, nullptr);
@@ -125,7 +247,7 @@ TEST_F(FormTest, ControlsSitAtTheirPlacesWithTheirClassesTextsAndStyles) {
     EXPECT_EQ(style & row.wanted, row.wanted);
     EXPECT_EQ(style & row.unwanted, 0);
     EXPECT_EQ(GetWindowLongPtrW(row.control, GWL_EXSTYLE) & row.wantedEx, row.wantedEx);
-    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(row.control, WM_GETFONT, 0, 0)), guiFont);
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(row.control, WM_GETFONT, 0, 0)), font);
   }
   // The push button is a plain one; the edit box takes as much text as it can.
   EXPECT_EQ(GetWindowLongPtrW(window->showButton(), GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON);
@@ -135,12 +257,71 @@ TEST_F(FormTest, ControlsSitAtTheirPlacesWithTheirClassesTextsAndStyles) {
 TEST_F(FormTest, ThePictureBoxReachesBelowTheClientAreaAndIsCutOffThere) {
   RECT client{};
   GetClientRect(window->window(), &client);
-  ASSERT_LT(client.bottom, kShowPicture.rect.bottom) << "the frame leaves room for the whole box";
+  const Rect box = ScaleRect(kShowPicture.rect, win32test::SessionScale());
+  ASSERT_LT(client.bottom, box.bottom) << "the frame leaves room for the whole box";
   const RECT visible = win32test::VisibleClientRect(window->pictureBox().window());
-  EXPECT_TRUE(SameRect(visible, RECT{0, 0, 208, client.bottom - kShowPicture.rect.top}));
+  EXPECT_TRUE(SameRect(visible, RECT{0, 0, box.Width(), client.bottom - box.top}));
+  // The box composes that part only.
+  EXPECT_TRUE(SameRect(ToRECT(window->pictureBox().Look().visible), visible));
 }
 
-TEST_F(FormTest, TheWindowShowsTheProgramsIconLargeAndSmall) {
+TEST_F(FormTest, EachTextFitsItsControlOnOneLine) {
+  // The label and the button: the text's one line inside the control's client
+  // area (the button's text keeps clear of its edges); the edit box: a line
+  // of the font within the rectangle that it draws its text in.
+  const struct {
+    const char* name;
+    HWND control;
+    int margin;  // what the control keeps free on each side of its text
+  } rows[] = {{"PromptLabel", window->promptLabel(), 0},
+              {"ShowButton", window->showButton(), GetSystemMetrics(SM_CXEDGE) + 1}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    RECT client{};
+    GetClientRect(row.control, &client);
+    const SIZE extent = OneLineExtent(row.control, WindowText(row.control));
+    EXPECT_GT(extent.cx, 0);
+    EXPECT_LE(extent.cx, client.right - 2 * row.margin) << "the text is wider than its control";
+    EXPECT_LE(extent.cy, client.bottom - 2 * row.margin) << "the line is taller than its control";
+    // Broken into lines as the button breaks its caption: still one line.
+    EXPECT_EQ(WrappedHeight(row.control, WindowText(row.control), client.right - 2 * row.margin),
+              extent.cy)
+        << "the text wraps";
+  }
+  RECT lines{};
+  SendMessageW(window->accountEdit(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&lines));
+  RECT client{};
+  GetClientRect(window->accountEdit(), &client);
+  const SIZE line = OneLineExtent(window->accountEdit(), L"1234567890");
+  EXPECT_LE(line.cy, lines.bottom - lines.top) << "the edit box cuts its text's line";
+  EXPECT_LE(lines.bottom, client.bottom);
+}
+
+TEST_F(FormTest, WmDpiChangedLaysTheFormOutAgainAtTheSuggestedRectangle) {
+  // Wine sends no WM_DPICHANGED of its own; the test sends it as the system
+  // would on a move to a monitor of another scale, then back.
+  const DisplayScale start = window->scale();
+  const DisplayScale other = DisplayScale::FromDpi(start.Dpi() == 192 ? 144 : 192);
+  for (const DisplayScale scale : {other, start}) {
+    SCOPED_TRACE(scale.Dpi());
+    const Size outer = ScaleSize(kMainWindowOuterSize, scale);
+    RECT suggested{40, 30, 40 + outer.width, 30 + outer.height};
+    SendMessageW(window->window(), WM_DPICHANGED, MAKEWPARAM(scale.Dpi(), scale.Dpi()),
+                 reinterpret_cast<LPARAM>(&suggested));
+    RECT outerNow{};
+    GetWindowRect(window->window(), &outerNow);
+    EXPECT_TRUE(SameRect(outerNow, suggested));
+    EXPECT_EQ(window->scale(), scale);
+    ExpectFormAt(*window, scale);
+    ExpectIconsAt(window->window(), scale);
+    const BoxLook& look = window->pictureBox().Look();
+    EXPECT_EQ(look.scale, scale);
+    EXPECT_TRUE(SameRect(ToRECT(look.visible),
+                         win32test::VisibleClientRect(window->pictureBox().window())));
+  }
+}
+
+TEST_F(FormTest, TheWindowClassHasTheProgramsIconLargeAndSmall) {
   const struct {
     int index;
     int sizeMetric;
@@ -167,14 +348,26 @@ std::string Resource(LPCWSTR type, LPCWSTR name) {
   return data ? std::string(data, SizeofResource(nullptr, found)) : std::string();
 }
 
-TEST(ResourcesTest, TheIconHasItsThreeForms) {
+TEST(ResourcesTest, TheIconHasTheSizesOfEveryScaleFrom100To200Percent) {
+  // The small and large icons at 96, 120, 144 and 192 DPI, and 256 for the
+  // shell (written as 0 in the group).
+  const int sizes[] = {16, 20, 24, 32, 40, 48, 64, 256};
+  const std::size_t count = std::size(sizes);
   const std::string group = Resource(RT_GROUP_ICON, MAKEINTRESOURCEW(SHOW_VIEWER_ICON_ID));
-  ASSERT_GE(group.size(), 6u + 3 * 14);
-  EXPECT_EQ(group[4], 3);  // three images: 16, 32 and 48 pixels
-  for (int i = 0; i < 3; ++i) {
+  ASSERT_GE(group.size(), 6u + count * 14);
+  EXPECT_EQ(static_cast<std::size_t>(group[4]), count);
+  for (std::size_t i = 0; i < count; ++i) {
     const int size = static_cast<unsigned char>(group[6 + 14 * i]);
-    EXPECT_EQ(size, 16 * (i + 1));
+    EXPECT_EQ(size, sizes[i] % 256);
     EXPECT_EQ(group[6 + 14 * i + 6], 32) << "bits per pixel";
+  }
+  // Each loads at its own size, the 256-pixel (PNG) one included.
+  for (int size : sizes) {
+    const auto icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr),
+                                                    MAKEINTRESOURCEW(SHOW_VIEWER_ICON_ID),
+                                                    IMAGE_ICON, size, size, 0));
+    EXPECT_EQ(IconWidth(icon), size);
+    if (icon) DestroyIcon(icon);
   }
 }
 
@@ -193,13 +386,13 @@ TEST(ResourcesTest, TheVersionIsTheProjects) {
   EXPECT_EQ(fixed.dwFileType, DWORD{VFT_APP});
 }
 
-TEST(ResourcesTest, TheManifestAsksForCommonControls6AndSystemDpiAwareness) {
+TEST(ResourcesTest, TheManifestAsksForCommonControls6AndPerMonitorDpiAwareness) {
   const std::string manifest = Resource(RT_MANIFEST, CREATEPROCESS_MANIFEST_RESOURCE_ID);
   ASSERT_FALSE(manifest.empty());
   EXPECT_NE(manifest.find("name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""),
             std::string::npos);
-  EXPECT_NE(manifest.find(">true</dpiAware>"), std::string::npos);
-  EXPECT_EQ(manifest.find("PerMonitor"), std::string::npos);
+  EXPECT_NE(manifest.find(">PerMonitorV2, PerMonitor</dpiAwareness>"), std::string::npos);
+  EXPECT_NE(manifest.find(">true/pm</dpiAware>"), std::string::npos);
 }
 
 TEST_F(FormTest, TheControlsAreTheCommonControls6Ones) {

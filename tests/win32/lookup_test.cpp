@@ -24,14 +24,17 @@ using win32test::Ticker;
 using win32test::WindowTest;
 
 // A pixel of the box on screen once it is painted, where the two sample
-// pictures of the nested-press test differ (checked below).
+// pictures of the nested-press test differ (checked below): picture pixel
+// (kSpotX, kSpotY), at the window's display scale.
 constexpr int kSpotX = 70, kSpotY = 130;
 constexpr std::uint32_t kBmpSpot = 0x28963C;  // samples/10002 there
 constexpr std::uint32_t kGifSpot = 0x285AC8;  // samples/10005 there
 
 std::uint32_t BoxSpot(MainWindow& window) {
   UpdateWindow(window.pictureBox().window());
-  return win32test::ShootClient(window.pictureBox().window()).At(kSpotX, kSpotY);
+  const DisplayScale scale = window.scale();
+  return win32test::ShootClient(window.pictureBox().window())
+      .At(scale.Scale(kSpotX), scale.Scale(kSpotY));
 }
 
 class LookupTest : public WindowTest {};

@@ -1,6 +1,8 @@
 // ShowPicture on Windows: the composition over the button face (premultiplied
-// alpha), the pixels on screen for still pictures (clipped at the box and at
-// the window's edge), and the animation thread's life: it starts at the first
+// alpha), the pixels on screen for still pictures at the session's display
+// scale (nearest neighbour, clipped at the box and at the window's edge), a
+// new scale (WM_DPICHANGED) taking effect with no frame of the old one after
+// it, and the animation thread's life: it starts at the first
 // paint, keeps drawing while the event-loop thread is blocked, puts only the
 // area that changed on the screen and still leaves whole frames there, and is
 // stopped and joined before the picture is replaced and before the box goes.
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "app/core/box_canvas.h"
+#include "app/core/form.h"
 #include "app/win32/gdi_canvas.h"
 #include "picture/pixel.h"
 #include "tests/picture/picture_test_support.h"
@@ -87,24 +90,35 @@ std::string Icon32(int size, Colour bgra) {
   return file + image;
 }
 
-// What the box should show for `frame` (or nothing) over `face`.
-std::uint32_t Expected(const Image* frame, int x, int y, std::uint32_t face) {
+// The picture pixel that nearest-neighbour sampling shows at screen pixel
+// `device` at `scale`: the one under the screen pixel's centre. At whole
+// scales, each picture pixel becomes an s x s block.
+int PicturePixel(int device, DisplayScale scale) {
+  return (2 * device + 1) * 96 / (2 * scale.Dpi());
+}
+
+// What the box should show for `frame` (or nothing) over `face`, at screen
+// pixel (x, y) of the box at `scale`.
+std::uint32_t Expected(const Image* frame, int x, int y, std::uint32_t face,
+                       DisplayScale scale = win32test::SessionScale()) {
+  x = PicturePixel(x, scale);
+  y = PicturePixel(y, scale);
   if (!frame || x >= frame->Width() || y >= frame->Height()) return face;
   return BlendOver(frame->Row(y)[x], face) & 0xFFFFFF;
 }
 
-// Compares the box's pixels on screen with `frame` over the button face, over
-// the part of the box that shows.
-void ExpectBoxShows(HWND box, const Image* frame) {
+// Compares the box's pixels on screen with `frame` over the button face at
+// `scale`, over the part of the box that shows.
+void ExpectBoxShows(HWND box, const Image* frame, DisplayScale scale = win32test::SessionScale()) {
   const Shot shot = win32test::ShootClient(box);
-  ASSERT_EQ(shot.width, 208);
+  ASSERT_EQ(shot.width, scale.Scale(208));
   const RECT visible = win32test::VisibleClientRect(box);
   ASSERT_GT(visible.bottom, 0);
   const std::uint32_t face = win32test::FaceColour();
   int mismatches = 0;
   for (int y = 0; y < visible.bottom; ++y) {
     for (int x = 0; x < visible.right; ++x) {
-      const std::uint32_t expected = Expected(frame, x, y, face);
+      const std::uint32_t expected = Expected(frame, x, y, face, scale);
       if (shot.At(x, y) != expected && ++mismatches <= 3) {
         ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << shot.At(x, y)
                       << " instead of " << expected;
@@ -233,26 +247,34 @@ std::string MovingDotGif() {
   return GifBytes(recipe);
 }
 
-// Whether the box shows `frame` over the button face, every pixel of it.
-bool BoxShowsExactly(const Shot& shot, const Image& frame) {
+// Whether the box shows `frame` over the button face at `scale`, every pixel
+// of it.
+bool BoxShowsExactly(const Shot& shot, const Image& frame,
+                     DisplayScale scale = win32test::SessionScale()) {
   const std::uint32_t face = win32test::FaceColour();
-  for (int y = 0; y < shot.height && y < 40; ++y) {
-    for (int x = 0; x < shot.width && x < 40; ++x) {
-      if (shot.At(x, y) != Expected(&frame, x, y, face)) return false;
+  const int reach = scale.Scale(40);
+  for (int y = 0; y < shot.height && y < reach; ++y) {
+    for (int x = 0; x < shot.width && x < reach; ++x) {
+      if (shot.At(x, y) != Expected(&frame, x, y, face, scale)) return false;
     }
   }
   return true;
 }
 
+// The four frames of MovingDotGif, composed.
+std::vector<Image> MovingDotFrames(const std::string& gif) {
+  std::vector<Image> frames;
+  auto picture = DecodePicture(reinterpret_cast<const unsigned char*>(gif.data()), gif.size());
+  if (!picture || !picture->IsAnimated()) return frames;
+  auto cursor = picture->Frames();
+  for (int k = 0; k < 4; ++k, cursor->Advance()) frames.push_back(cursor->Current().Copy());
+  return frames;
+}
+
 TEST_F(PictureBoxTest, AnAnimationDrawingChangedAreasOnlyShowsWholeFrames) {
   const std::string gif = MovingDotGif();
-  std::vector<Image> frames;
-  {
-    auto picture = DecodePicture(reinterpret_cast<const unsigned char*>(gif.data()), gif.size());
-    ASSERT_TRUE(picture && picture->IsAnimated());
-    auto cursor = picture->Frames();
-    for (int k = 0; k < 4; ++k, cursor->Advance()) frames.push_back(cursor->Current().Copy());
-  }
+  const std::vector<Image> frames = MovingDotFrames(gif);
+  ASSERT_EQ(frames.size(), 4u);
   for (int round = 0; round < 6; ++round) {
     ShowNow(gif);
     ASSERT_TRUE(box().IsAnimating());
@@ -283,6 +305,45 @@ TEST_F(PictureBoxTest, TheAnimationIsStoppedBeforeThePictureIsReplaced) {
     EXPECT_FALSE(box().IsAnimating()) << "a still picture does not animate";
   }
   ExpectBoxShows(box().window(), &stillFrame);
+}
+
+TEST_F(PictureBoxTest, ANewScaleStopsTheAnimationAndItGoesOnAtTheNewScale) {
+  const std::string gif = MovingDotGif();
+  const std::vector<Image> frames = MovingDotFrames(gif);
+  ASSERT_EQ(frames.size(), 4u);
+  const std::string still = win32test::SampleBytes("10002");
+  const Image stillFrame = win32test::FirstFrame(still);
+  const DisplayScale start = window->scale();
+  const DisplayScale other = DisplayScale::FromDpi(start.Dpi() == 192 ? 144 : 192);
+  for (const DisplayScale scale : {other, start}) {
+    SCOPED_TRACE(scale.Dpi());
+    ShowNow(gif);
+    ASSERT_TRUE(box().IsAnimating());
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const Size outer = ScaleSize(kMainWindowOuterSize, scale);
+    RECT suggested{20, 20, 20 + outer.width, 20 + outer.height};
+    SendMessageW(window->window(), WM_DPICHANGED, MAKEWPARAM(scale.Dpi(), scale.Dpi()),
+                 reinterpret_cast<LPARAM>(&suggested));
+    // Joined before the message returns: nothing is drawn, at the old scale
+    // or any other, until the box is painted (frames come every 20 ms).
+    EXPECT_FALSE(box().IsAnimating());
+    EXPECT_EQ(box().Look().scale, scale);
+    const Shot before = win32test::ShootClient(box().window());
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    EXPECT_EQ(win32test::ShootClient(box().window()).pixels, before.pixels);
+    // The paint goes on with the animation, whose frames are now drawn at
+    // the new scale.
+    UpdateWindow(box().window());
+    EXPECT_TRUE(box().IsAnimating());
+    std::this_thread::sleep_for(std::chrono::milliseconds(110));
+    box().SetPicture(AsBytes(gif));  // stops it without painting
+    const Shot shot = win32test::ShootClient(box().window());
+    EXPECT_TRUE(std::any_of(frames.begin(), frames.end(), [&](const Image& frame) {
+      return BoxShowsExactly(shot, frame, scale);
+    })) << "the screen holds no whole frame at the new scale";
+    ShowNow(still);
+    ExpectBoxShows(box().window(), &stillFrame, scale);
+  }
 }
 
 TEST_F(PictureBoxTest, TheAnimationEndsWithTheWindow) {

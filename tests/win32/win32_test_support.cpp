@@ -99,6 +99,16 @@ void TypeText(HWND window, const std::wstring& text) {
   PassPendingMessages();
 }
 
+DisplayScale SessionScale() {
+  DWORD logPixels = 0;
+  DWORD size = sizeof logPixels;
+  if (RegGetValueW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", L"LogPixels", RRF_RT_REG_DWORD,
+                   nullptr, &logPixels, &size) != ERROR_SUCCESS) {
+    return DisplayScale();
+  }
+  return DisplayScale::FromDpi(static_cast<int>(logPixels));
+}
+
 Shot ShootClient(HWND window) {
   Shot shot;
   RECT client{};

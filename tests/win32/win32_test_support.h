@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/geometry.h"
 #include "app/win32/main_window.h"
 #include "common/text.h"
 #include "picture/image.h"
@@ -90,6 +91,11 @@ class DibCanvas {
   HGDIOBJ previous_ = nullptr;
   void* bits_ = nullptr;
 };
+
+// The display scale that the test's Wine session runs at: the user's
+// LogPixels (HKCU\Control Panel\Desktop), which the test run sets before it
+// starts the program; 96 where it is not set.
+DisplayScale SessionScale();
 
 // A window's client area as it is on the screen: 0xRRGGBB per pixel, rows
 // top to bottom.
