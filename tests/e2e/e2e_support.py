@@ -276,17 +276,18 @@ def decode_sample(samples, account):
     return (*map(int, size.split()), rgba)
 
 
-def scaled_box_rows(image, seen, face, scale):
+def box_rows(image, seen, face, picture_pixel):
     """What a box of `seen` screen pixels shows for `image` (width, height,
-    RGBA) at a whole `scale`, as rows of RGB bytes: the picture from the
-    top-left corner, each of its pixels an s x s block (nearest neighbour),
-    its transparent pixels and the rest of the box in the button face."""
+    RGBA), as rows of RGB bytes: the picture from the top-left corner, screen
+    pixel d showing picture pixel picture_pixel(d) (nearest neighbour), its
+    transparent pixels and the rest of the box in the button face."""
     width, height, rgba = image
     rows = []
     for y in range(seen[1]):
+        py = picture_pixel(y)
         row = bytearray()
         for x in range(seen[0]):
-            px, py = x // scale, y // scale
+            px = picture_pixel(x)
             at = (py * width + px) * 4
             if px < width and py < height and rgba[at + 3] != 0:
                 row += rgba[at:at + 3]
@@ -294,6 +295,11 @@ def scaled_box_rows(image, seen, face, scale):
                 row += bytes(face)
         rows.append(bytes(row))
     return rows
+
+
+def scaled_box_rows(image, seen, face, scale):
+    """box_rows at a whole `scale`: each picture pixel an s x s block."""
+    return box_rows(image, seen, face, lambda device: device // scale)
 
 
 def region_differences(shot, origin, rows):

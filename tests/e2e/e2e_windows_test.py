@@ -45,12 +45,11 @@ Exit code 77 means a tool, Wine or the display is missing (the test is skipped).
 import os
 import re
 import shutil
-import struct
 import subprocess
 import sys
 
-from e2e_support import (ACCEPT, BALL, GREEN, SHIRT, STALL_HEAD, STALLED_PICTURE, USER_AGENT,
-                         PictureServer,
+from e2e_support import (ACCEPT, BALL, GREEN, SHIRT, STALL_HEAD, STALLED_PICTURE, STILL_FORMATS,
+                         USER_AGENT, PictureServer, box_rows, decode_sample,
                          expect_animation_during_stall, expect_exit_zero, fail, is_mapped, pixel,
                          save_screen_on_failure, say, screen_pixels, wait_for, wait_until,
                          window_shown, xdotool)
@@ -111,10 +110,6 @@ class Layout:
         return (self.box[0] + scaled(at[0], self.dpi), self.box[1] + scaled(at[1], self.dpi))
 
 
-# The still samples and ImageMagick's name for each format.
-STILLS = {"10001": "jpeg", "10002": "bmp", "10003": "ico", "10004": "cur", "10005": "gif",
-          "10009": "jpeg",
-          "10007": "pcx", "10008": "pcx"}
 # The CJK font that scripts/wine-cjk-fonts.reg links to the UI fonts.
 LINKED_FONT = "wqy-microhei.ttc,WenQuanYi Micro Hei"
 
@@ -185,44 +180,6 @@ class WineSession:
         return tuple(int(part) for part in match.groups())
 
 
-def decode_pcx1(data):
-    """A PCX of 1 bit per pixel as (width, height, RGBA bytes): set bits are
-    white, clear bits black. (ImageMagick 6 reads these the other way round.)"""
-    x0, y0, x1, y1 = struct.unpack_from("<4H", data, 4)
-    stride = struct.unpack_from("<H", data, 66)[0]
-    width, height = x1 - x0 + 1, y1 - y0 + 1
-    lines, at = bytearray(), 128
-    while len(lines) < stride * height:
-        byte = data[at]
-        if byte >= 0xC0:
-            lines += data[at + 1:at + 2] * (byte & 0x3F)
-            at += 2
-        else:
-            lines.append(byte)
-            at += 1
-    rgba = bytearray()
-    for y in range(height):
-        for x in range(width):
-            bit = lines[y * stride + x // 8] >> (7 - x % 8) & 1
-            rgba += b"\xff\xff\xff\xff" if bit else b"\x00\x00\x00\xff"
-    return width, height, rgba
-
-
-def decode(samples, account):
-    """The sample's first image as (width, height, RGBA bytes)."""
-    path = os.path.join(samples, account, "10", "00", "00.gif")
-    with open(path, "rb") as picture:
-        data = picture.read()
-    if data[:4] == b"\x0a\x03\x01\x01":
-        return decode_pcx1(data)
-    named = f"{STILLS[account]}:{path}[0]"
-    size = subprocess.run(["identify", "-format", "%w %h", named], check=True, text=True,
-                          stdout=subprocess.PIPE, timeout=20).stdout
-    rgba = subprocess.run(["convert", named, "-depth", "8", "rgba:-"], check=True,
-                          stdout=subprocess.PIPE, timeout=20).stdout
-    return (*map(int, size.split()), rgba)
-
-
 def coalesced_frames(samples, account):
     """Every frame of an animated sample as shown, composed by ImageMagick:
     (width, height, [RGBA bytes of each frame])."""
@@ -236,28 +193,8 @@ def coalesced_frames(samples, account):
     return width, height, [rgba[at:at + step] for at in range(0, len(rgba), step)]
 
 
-def box_rows(layout, width, height, rgba, face):
-    """The visible part of the box showing a picture, as rows of RGB bytes:
-    the picture at the top-left corner at the layout's scale, nearest
-    neighbour (its transparent pixels showing the box), the button face
-    around it."""
-    rows = []
-    for y in range(layout.box_seen[1]):
-        py = layout.picture_pixel(y)
-        row = bytearray()
-        for x in range(layout.box_seen[0]):
-            px = layout.picture_pixel(x)
-            at = (py * width + px) * 4
-            if px < width and py < height and rgba[at + 3] != 0:
-                row += rgba[at:at + 3]
-            else:
-                row += bytes(face)
-        rows.append(bytes(row))
-    return rows
-
-
 def expected_box(layout, samples, account, face):
-    return box_rows(layout, *decode(samples, account), face)
+    return box_rows(decode_sample(samples, account), layout.box_seen, face, layout.picture_pixel)
 
 
 def box_differences(env, layout, rows):
@@ -288,16 +225,17 @@ def expect_picture(env, layout, samples, account, face):
         return differences[0][0] == 0
 
     if not wait_until(shown, 20):
-        fail(f"the box does not show {account} ({STILLS[account]}) at {layout.dpi} DPI: "
+        fail(f"the box does not show {account} ({STILL_FORMATS[account]}) at {layout.dpi} DPI: "
              f"{differences[0][0]} pixels differ; the first: {differences[0][1]}")
-    say(f"{account} ({STILLS[account]}) shown pixel for pixel at {layout.dpi} DPI")
+    say(f"{account} ({STILL_FORMATS[account]}) shown pixel for pixel at {layout.dpi} DPI")
 
 
 def expect_animated_frame(env, layout, samples, face):
     """Waits until the box shows one frame of the animated sample whole, pixel
     for pixel at the layout's scale."""
     width, height, frames = coalesced_frames(samples, STALLED_PICTURE)
-    wanted = [box_rows(layout, width, height, frame, face) for frame in frames]
+    wanted = [box_rows((width, height, frame), layout.box_seen, face, layout.picture_pixel)
+              for frame in frames]
 
     def shown():
         return any(box_differences(env, layout, rows)[0] == 0 for rows in wanted)
