@@ -14,8 +14,8 @@
 
 namespace {
 
-// The part of the canvas that `area` covers, as an image over its pixels
-// (valid while the canvas is locked and unchanged), at the box's scale.
+// The canvas as an image over its pixels (valid while the canvas is locked
+// and unchanged), at the box's device pixel ratio.
 QImage CanvasImage(const BoxCanvas& canvas, qreal devicePixelRatio) {
   const Rect& at = canvas.Area();
   if (at.IsEmpty()) return QImage();

@@ -251,7 +251,7 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_SIZE:
       // The client area cuts the box off: a new one shows another part of it.
-      pictureBox_.SetScale(scale_);
+      pictureBox_.UpdateLook();
       return 0;
     case WM_ACTIVATE:
       OnActivate(wParam);

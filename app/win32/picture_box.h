@@ -36,10 +36,14 @@ class PictureBox : private BoxSurface {
   HWND window() const { return window_; }
 
   // The display scale that the picture is composed at (100 % until told).
-  // Also called when the parent's client area changed size, which changes
-  // the part of the box that shows. A change stops the animation at once;
-  // it goes on at the next paint, at the new scale.
+  // A change stops the animation at once; it goes on at the next paint, at
+  // the new scale.
   void SetScale(DisplayScale scale);
+  // Tells the model which part of the box shows, at which scale and in
+  // which colour; the parent calls it when its client area changed size,
+  // which changes the part of the box that shows. A change stops the
+  // animation as SetScale does.
+  void UpdateLook();
   // Where and how the box composes (for tests and diagnostics).
   const BoxLook& Look() const { return model_.Look(); }
 
@@ -54,9 +58,6 @@ class PictureBox : private BoxSurface {
   friend LRESULT CALLBACK OwnedWindowProcedure(HWND, UINT, WPARAM, LPARAM);
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void Paint();
-  // Tells the model which part of the box shows, at which scale and in
-  // which colour.
-  void UpdateLook();
 
   // BoxSurface.
   void Put(const BoxCanvas& canvas, const Rect& area) override;  // animation thread

@@ -8,6 +8,7 @@ animated sample, and then only what the test releases (Stall).
 import http.server
 import os
 import queue
+import shutil
 import socketserver
 import struct
 import subprocess
@@ -28,6 +29,20 @@ GREEN, PAPER, RED = (40, 150, 60), (236, 233, 216), (220, 40, 40)
 
 _screenshot_env = None
 
+
+# The exit code with which a test tells CTest that it was skipped.
+SKIPPED = 77
+
+
+def missing_prerequisite(tools):
+    """Why the test cannot run on this machine (a tool not found, no X
+    server), or None when it can."""
+    for tool in tools:
+        if not shutil.which(tool):
+            return f"{tool} not found"
+    if not os.environ.get("DISPLAY"):
+        return "no X server (DISPLAY is not set)"
+    return None
 
 def say(message):
     print("e2e: " + message, flush=True)

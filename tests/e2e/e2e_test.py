@@ -19,14 +19,14 @@ Runs the program, types with xdotool, clicks, and reads the screen back:
 Exit code 77 means a tool or the display is missing (the test is skipped).
 """
 import os
-import shutil
 import subprocess
 import sys
 import time
 
-from e2e_support import (ACCEPT, BALL, GREEN, SHIRT, USER_AGENT, PictureServer,
-                         expect_animation_during_stall, expect_exit_zero, fail, is_mapped, pixel,
-                         save_screen_on_failure, say, screen_pixels, wait_for, window_shown, xdotool)
+from e2e_support import (ACCEPT, BALL, GREEN, SHIRT, SKIPPED, USER_AGENT, PictureServer,
+                         expect_animation_during_stall, expect_exit_zero, fail, is_mapped,
+                         missing_prerequisite, pixel, save_screen_on_failure, say, screen_pixels,
+                         wait_for, window_shown, xdotool)
 
 SCREEN = (1024, 768)  # the size the test's CMakeLists.txt gives the X server
 OUTER = (334, 298)
@@ -42,13 +42,10 @@ def box_pixel(env, spot):
 
 def main():
     program, samples, port = sys.argv[1], sys.argv[2], int(sys.argv[3])
-    for tool in ("xdotool", "import"):
-        if not shutil.which(tool):
-            print(f"e2e: {tool} not found; skipped")
-            return 77
-    if not os.environ.get("DISPLAY"):
-        print("e2e: no X server (DISPLAY is not set); skipped")
-        return 77
+    missing = missing_prerequisite(("xdotool", "import"))
+    if missing:
+        print(f"e2e: {missing}; skipped")
+        return SKIPPED
 
     server = PictureServer(samples, port)
     env = dict(os.environ)

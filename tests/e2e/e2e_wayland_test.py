@@ -36,8 +36,9 @@ import sys
 import tempfile
 import time
 
-from e2e_support import (BALL, GREEN, SHIRT, STILL_FORMATS, PictureServer, decode_sample,
-                         expect_animation_during_stall, expect_exit_zero, fail, find_run, pixel,
+from e2e_support import (BALL, GREEN, SHIRT, SKIPPED, STILL_FORMATS, PictureServer, decode_sample,
+                         expect_animation_during_stall, expect_exit_zero, fail, find_run,
+                         missing_prerequisite, pixel,
                          region_differences, save_screen_on_failure, say, scaled_box_rows,
                          screen_pixels, wait_for, wait_until, xdotool)
 
@@ -303,13 +304,10 @@ FACE = (239, 239, 239)  # Qt's button face, which the window and the box show
 
 def main():
     program, samples, port = sys.argv[1], sys.argv[2], int(sys.argv[3])
-    for tool in ("weston", "xdotool", "import", "convert", "identify"):
-        if not shutil.which(tool):
-            print(f"e2e: {tool} not found; skipped")
-            return 77
-    if not os.environ.get("DISPLAY"):
-        print("e2e: no X server for weston (DISPLAY is not set); skipped")
-        return 77
+    missing = missing_prerequisite(("weston", "xdotool", "import", "convert", "identify"))
+    if missing:
+        print(f"e2e: {missing}; skipped")
+        return SKIPPED
     server = PictureServer(samples, port)
     try:
         run_at_scale_1(program, samples, server)

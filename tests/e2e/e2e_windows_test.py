@@ -44,13 +44,13 @@ Exit code 77 means a tool, Wine or the display is missing (the test is skipped).
 """
 import os
 import re
-import shutil
 import subprocess
 import sys
 
-from e2e_support import (ACCEPT, BALL, GREEN, SHIRT, STALL_HEAD, STALLED_PICTURE, STILL_FORMATS,
-                         USER_AGENT, PictureServer, box_rows, decode_sample,
-                         expect_animation_during_stall, expect_exit_zero, fail, is_mapped, pixel,
+from e2e_support import (ACCEPT, BALL, GREEN, SHIRT, SKIPPED, STALL_HEAD, STALLED_PICTURE,
+                         STILL_FORMATS, USER_AGENT, PictureServer, box_rows, decode_sample,
+                         expect_animation_during_stall, expect_exit_zero, fail, is_mapped,
+                         missing_prerequisite, pixel,
                          save_screen_on_failure, say, screen_pixels, wait_for, wait_until,
                          window_shown, xdotool)
 
@@ -407,17 +407,15 @@ def stall_and_escape(env, layout, server, samples, face, tool):
 def main():
     program, samples, port, wine, prefix, maker = sys.argv[1:7]
     port = int(port)
-    for tool in ("xdotool", "xwininfo", "xprop", "import", "convert", "identify"):
-        if not shutil.which(tool):
-            print(f"e2e: {tool} not found; skipped")
-            return 77
+    missing = missing_prerequisite(("xdotool", "xwininfo", "xprop", "import", "convert",
+                                    "identify"))
+    if missing:
+        print(f"e2e: {missing}; skipped")
+        return SKIPPED
     if not os.path.isfile(wine) or not os.path.isfile(os.path.join(os.path.dirname(wine),
                                                                    "wineserver")):
         print(f"e2e: no Wine ({wine}); skipped")
-        return 77
-    if not os.environ.get("DISPLAY"):
-        print("e2e: no X server (DISPLAY is not set); skipped")
-        return 77
+        return SKIPPED
 
     env = dict(os.environ)
     env.pop("WAYLAND_DISPLAY", None)
