@@ -7,9 +7,10 @@
 // size (the directory's width and height are not used). The image starts at
 // the entry's offset, which must lie within the file and after the entry
 // itself, and may run to the file's end: the entry's byte count is not a
-// limit. Real cursors declare fewer bytes than their image holds (the header
-// alone, say), and Qt, ImageMagick and Chromium's reader all read the image
-// that lies in the file; what it needs beyond the file's end is missing data.
+// limit. Real cursors declare fewer bytes than their image holds, and Qt,
+// ImageMagick and Chromium's reader all read the bitmap that lies in the file
+// (Chromium's reader a PNG image too); what the image needs beyond the file's
+// end is missing data.
 //
 // A bitmap image is decoded as dib_decoder.h says for icons: its stored height
 // covers the colour rows and the mask rows, so the picture has half of it; the
