@@ -39,7 +39,7 @@
 //   count that is not 0 is passed over as Windows and ImageMagick do (Qt,
 //   Pillow and Chromium's reader read the pixels right after the header and
 //   masks). A count above 256 describes no colour table that a bitmap can
-//   have (Qt refuses such icons too): no picture.
+//   have (Qt refuses such indexed icons too): no picture.
 #ifndef SHOW_VIEWER_PICTURE_DIB_HEADER_H
 #define SHOW_VIEWER_PICTURE_DIB_HEADER_H
 
