@@ -7,7 +7,7 @@
 
 #include "app/core/form.h"
 #include "app/win32/dpi.h"
-#include "app/win32/gdi_canvas.h"
+#include "app/win32/rect_conversion.h"
 #include "app/win32/resource_ids.h"
 #include "app/win32/window_procedure.h"
 #include "common/gbk.h"

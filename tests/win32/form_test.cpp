@@ -13,7 +13,7 @@
 #include <string>
 
 #include "app/core/form.h"
-#include "app/win32/gdi_canvas.h"
+#include "app/win32/rect_conversion.h"
 #include "app/win32/resource_ids.h"
 #include "show_viewer_version.h"
 #include "win32_test_support.h"
