@@ -14,15 +14,14 @@
 
 #include "app/core/form.h"
 #include "app/qt/picture_box.h"
+#include "app/qt/platform_name.h"
 #include "app/qt/program_icon.h"
 #include "app/qt/window_keys.h"
 
 namespace {
 
 // Wayland's compositors decide the size of a maximised or full-screen window.
-bool CompositorImposesSizes() {
-  return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
+bool CompositorImposesSizes() { return OnWayland(); }
 
 QRect ToQRect(const Rect& rect) { return QRect(rect.left, rect.top, rect.Width(), rect.Height()); }
 

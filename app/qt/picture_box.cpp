@@ -1,7 +1,6 @@
 #include "app/qt/picture_box.h"
 
 #include <QEvent>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPalette>
@@ -9,6 +8,7 @@
 #include <QWindow>
 #include <cmath>
 
+#include "app/qt/platform_name.h"
 #include "app/qt/wayland_surface.h"
 #include "app/qt/xcb_surface.h"
 
@@ -30,7 +30,7 @@ QImage CanvasImage(const BoxCanvas& canvas, qreal devicePixelRatio) {
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
   setFocusPolicy(Qt::NoFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);  // paintEvent covers every pixel itself
-  if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+  if (OnX11()) {
     // A native window that only this box draws into: Qt neither paints nor
     // flushes a backing store over it, so the animation thread can draw while
     // the event loop is blocked. The box's own X connection is made at the

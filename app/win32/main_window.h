@@ -9,10 +9,13 @@
 // the outer size, each control's rectangle and the picture box scale by
 // DPI / 96, the font is DEFAULT_GUI_FONT's face at that DPI, the icons are
 // the sizes the system asks for at that DPI, and the box composes its picture
-// at that scale. The window starts at the primary monitor's scale; at
-// WM_DPICHANGED (moved to a monitor of another scale, or the scale changed)
-// it takes the rectangle that the system suggests and lays the form out
-// again: box first, so that no frame is drawn at the old scale afterwards.
+// at that scale. The window is placed at the primary monitor's scale and laid
+// out at its own, both from one source (dpi.h). At every scale its outer
+// size is exactly the form's, scaled: WM_GETDPISCALEDSIZE answers that size
+// for a coming DPI, and at WM_DPICHANGED (moved to a monitor of another
+// scale, or the scale changed) the window lays the form out again, box first
+// so that no frame is drawn at the old scale afterwards, and takes the
+// position that the system suggests with that size.
 //
 // A click on ShowButton (mouse, or Space while it has the focus) posts a
 // lookup to the window, which runs the core's ShowLookup, with this object as

@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QByteArray>
 
-#include "app/qt/start_up.h"
+#include "app/core/window_hooks.h"
+#include "app/qt/event_pass.h"
+#include "app/qt/fatal_error_box.h"
 
 // The out-of-memory tests ask for more than any allocator can give: the
 // sanitizers' allocators must then return null like the real one does.
@@ -21,6 +23,6 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
   QApplication application(argc, argv);
-  InstallWindowHooks();
+  InstallWindowHooks(&ShowFatalErrorBox, &PassPendingEvents);
   return RUN_ALL_TESTS();
 }
