@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
+#include <utility>
 
 #include "app/core/form.h"
 #include "app/qt/picture_box.h"
@@ -124,7 +125,9 @@ void MainWindow::PlaceOnScreen() {
 
 QString MainWindow::AccountText() const { return accountEdit_->text(); }
 
-void MainWindow::SetPicture(const Bytes& bytes) { pictureBox_->SetPicture(bytes); }
+void MainWindow::SetPicture(Bytes bytes, const Text& account) {
+  pictureBox_->SetPicture(std::move(bytes), account);
+}
 
 QList<QWidget*> MainWindow::FocusOrder() const {
   QList<QWidget*> order;

@@ -41,7 +41,7 @@ class MainWindow : public QWidget {
   void PlaceOnScreen();
 
   QString AccountText() const;
-  void SetPicture(const Bytes& bytes);
+  void SetPicture(Bytes bytes, const Text& account = Text());
 
   QLabel* promptLabel() const { return promptLabel_; }
   QLineEdit* accountEdit() const { return accountEdit_; }

@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <memory>
+#include <utility>
 
 #include "app/core/picture_box_model.h"
 #include "app/qt/loop_wake.h"
@@ -39,7 +40,9 @@ class PictureBox : public QWidget, private BoxSurface {
   explicit PictureBox(QWidget* parent = nullptr);
   ~PictureBox() override;
 
-  void SetPicture(const Bytes& bytes) { model_.SetPicture(bytes); }
+  void SetPicture(Bytes bytes, Text account = Text()) {
+    model_.SetPicture(std::move(bytes), std::move(account));
+  }
   bool HasPicture() const { return model_.HasPicture(); }
   // True while the animation thread runs (for tests and diagnostics).
   bool IsAnimating() const { return model_.IsAnimating(); }
