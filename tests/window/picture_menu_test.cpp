@@ -44,7 +44,7 @@ QByteArray FileBytes(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-class PictureMenuTest : public WindowTest {
+class WindowPictureMenuTest : public WindowTest {
  protected:
   void Show(const char* account) { window->SetPicture(Sample(account), Text(account)); }
 
@@ -72,7 +72,7 @@ class PictureMenuTest : public WindowTest {
   QTemporaryDir folder_;
 };
 
-TEST_F(PictureMenuTest, OpensOnTheBoxAndFromTheButtonsKeysWithItsItemsEnabledByThePicture) {
+TEST_F(WindowPictureMenuTest, OpensOnTheBoxAndFromTheButtonsKeysWithItsItemsEnabledByThePicture) {
   QWidget* box = window->pictureBox();
   QWidget* button = window->showButton();
   QWidget* edit = window->accountEdit();
@@ -118,7 +118,7 @@ TEST_F(PictureMenuTest, OpensOnTheBoxAndFromTheButtonsKeysWithItsItemsEnabledByT
   }
 }
 
-TEST_F(PictureMenuTest, CtrlSOpensTheSaveDialogOnlyWhileAPictureShows) {
+TEST_F(WindowPictureMenuTest, CtrlSOpensTheSaveDialogOnlyWhileAPictureShows) {
   EXPECT_EQ(OpenSaveDialog(), nullptr);
   Show("10005");
   QFileDialog* dialog = OpenSaveDialog();
@@ -133,7 +133,7 @@ TEST_F(PictureMenuTest, CtrlSOpensTheSaveDialogOnlyWhileAPictureShows) {
 }
 
 // A lookup that ends while the dialog is open does not change what is written.
-TEST_F(PictureMenuTest, SaveWritesTheBytesThatShowedWhenTheDialogOpened) {
+TEST_F(WindowPictureMenuTest, SaveWritesTheBytesThatShowedWhenTheDialogOpened) {
   Show("10009");
   QFileDialog* dialog = OpenSaveDialog();
   ASSERT_NE(dialog, nullptr);
@@ -149,7 +149,7 @@ TEST_F(PictureMenuTest, SaveWritesTheBytesThatShowedWhenTheDialogOpened) {
   EXPECT_EQ(ShownMessage(), nullptr);
 }
 
-TEST_F(PictureMenuTest, ARefusedSaveNamesTheFileAndTheReasonAndLeavesNothing) {
+TEST_F(WindowPictureMenuTest, ARefusedSaveNamesTheFileAndTheReasonAndLeavesNothing) {
   Show("10005");
   QFileDialog* dialog = OpenSaveDialog();
   ASSERT_NE(dialog, nullptr);
@@ -165,7 +165,7 @@ TEST_F(PictureMenuTest, ARefusedSaveNamesTheFileAndTheReasonAndLeavesNothing) {
   message->accept();
 }
 
-TEST_F(PictureMenuTest, ClosingTheWindowTakesTheOpenDialogAlongAndWritesNothing) {
+TEST_F(WindowPictureMenuTest, ClosingTheWindowTakesTheOpenDialogAlongAndWritesNothing) {
   Show("10005");
   QPointer<QFileDialog> dialog = OpenSaveDialog();
   ASSERT_FALSE(dialog.isNull());
@@ -177,7 +177,7 @@ TEST_F(PictureMenuTest, ClosingTheWindowTakesTheOpenDialogAlongAndWritesNothing)
 }
 
 // The whole picture, also where the box cuts it off, with its transparency.
-TEST_F(PictureMenuTest, CopyPutsTheFrameAtNaturalSizeOnTheClipboard) {
+TEST_F(WindowPictureMenuTest, CopyPutsTheFrameAtNaturalSizeOnTheClipboard) {
   for (const char* account : {"10009", "10006"}) {
     SCOPED_TRACE(account);
     Show(account);
@@ -203,7 +203,7 @@ TEST_F(PictureMenuTest, CopyPutsTheFrameAtNaturalSizeOnTheClipboard) {
   }
 }
 
-TEST_F(PictureMenuTest, ScreenReadersReadTheEditByItsLabelAndTheBoxAsADescribedGraphic) {
+TEST_F(WindowPictureMenuTest, ScreenReadersReadTheEditByItsLabelAndTheBoxAsADescribedGraphic) {
   EXPECT_EQ(window->promptLabel()->buddy(), window->accountEdit());
   QAccessibleInterface* edit = QAccessible::queryAccessibleInterface(window->accountEdit());
   ASSERT_NE(edit, nullptr);
