@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);  // Qt needs them; the program reads none
   fontConfig.Wait();
   InstallWindowHooks(&ShowFatalErrorBox, &PassPendingEvents);
+  KeepNoSettings();
 
   QPointer<MainWindow> window = StartMainWindow();
   LookupController lookups(window.data(), Text(PICTURE_HOST));

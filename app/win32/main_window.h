@@ -37,6 +37,7 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
 
 #include "app/core/geometry.h"
 #include "app/core/show_lookup.h"
@@ -75,7 +76,9 @@ class MainWindow : private LookupView {
 
   // AccountEdit's text as typed.
   std::u16string AccountText() const;
-  void SetPicture(const Bytes& bytes) override { pictureBox_.SetPicture(bytes); }
+  void SetPicture(Bytes bytes, const Text& account) override {
+    pictureBox_.SetPicture(std::move(bytes), account);
+  }
   // Lookups that have run to their end, whether or not the window still
   // existed then (for tests and diagnostics).
   int LookupsFinished() const { return lookupsFinished_; }

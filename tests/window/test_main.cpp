@@ -8,6 +8,7 @@
 #include "app/core/window_hooks.h"
 #include "app/qt/event_pass.h"
 #include "app/qt/fatal_error_box.h"
+#include "app/qt/start_up.h"
 
 // The out-of-memory tests ask for more than any allocator can give: the
 // sanitizers' allocators must then return null like the real one does.
@@ -24,5 +25,6 @@ int main(int argc, char** argv) {
   QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
   QApplication application(argc, argv);
   InstallWindowHooks(&ShowFatalErrorBox, &PassPendingEvents);
+  KeepNoSettings();
   return RUN_ALL_TESTS();
 }
