@@ -32,6 +32,12 @@ clicks, and reads the screen back:
   6. Esc pressed during that download closes the window at the download's
      next event pass, and the process ends with exit code 0 once the
      download is over; Esc in a fresh window ends the process with 0 as well;
+  8. the picture box's menu: a right-click on the box and "复制图片(&C)" by its
+     access key put the picture on the clipboard, which X programs read as
+     image/png (xclip), pixel for pixel as the sample decodes; Ctrl+S opens
+     the save dialog, and the path typed there gets the sample's bytes
+     unchanged; a path on a full disk (a small tmpfs, where the test may
+     mount one) shows a message and leaves nothing behind;
   7. at 200 % (the user's LogPixels at 192 in the prefix, put back to 96 at
      the end): the window is 668x596 and centred, the controls' borders at
      their scaled places, each text on one line, as wide and as high as at
@@ -44,8 +50,10 @@ Exit code 77 means a tool, Wine or the display is missing (the test is skipped).
 """
 import os
 import re
+import shutil
 import subprocess
 import sys
+import tempfile
 
 from e2e_support import (ACCEPT, BALL, GREEN, SHIRT, SKIPPED, STALL_HEAD, STALLED_PICTURE,
                          STILL_FORMATS, USER_AGENT, PictureServer, box_rows, decode_sample,
@@ -404,11 +412,134 @@ def stall_and_escape(env, layout, server, samples, face, tool):
     expect_exit_zero(tool, f"Esc during a download at {layout.dpi} DPI")
 
 
+# The title of the save dialog and of the message about a save that failed.
+SAVE_TITLE = "图片另存为"
+
+
+def premultiplied(rgba):
+    """RGBA bytes with each colour times its alpha, rounded: the pixels as
+    the program composes them, where translucent colours compare exactly."""
+    out = bytearray(rgba)
+    for at in range(0, len(out), 4):
+        alpha = out[at + 3]
+        if alpha != 255:
+            for k in range(3):
+                out[at + k] = (out[at + k] * alpha + 127) // 255
+    return bytes(out)
+
+
+def clipboard_png(env):
+    """The clipboard's image/png as an X program reads it; None without one."""
+    targets = subprocess.run(["xclip", "-selection", "clipboard", "-t", "TARGETS", "-o"], env=env,
+                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=20)
+    if targets.returncode != 0 or b"image/png" not in targets.stdout.split():
+        return None
+    return subprocess.run(["xclip", "-selection", "clipboard", "-t", "image/png", "-o"], env=env,
+                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=20).stdout
+
+
+def decode_png(data):
+    size = subprocess.run(["identify", "-format", "%w %h", "png:-"], input=data, check=True,
+                          stdout=subprocess.PIPE, timeout=20).stdout.decode()
+    rgba = subprocess.run(["convert", "png:-", "-depth", "8", "rgba:-"], input=data, check=True,
+                          stdout=subprocess.PIPE, timeout=20).stdout
+    return (*map(int, size.split()), rgba)
+
+
+def windows_named(env, name):
+    return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name],
+                          env=dict(env, LC_ALL="C.UTF-8"), stdout=subprocess.PIPE, text=True,
+                          timeout=20).stdout.split()
+
+
+def point_at(env, window):
+    """Moves the pointer into the middle of an X window: keys go there."""
+    x, y, width, height = placement(env, window)
+    xdotool(env, "mousemove", x + width // 2, y + height // 2)
+
+
+def save_through_dialog(env, layout, path):
+    """Ctrl+S, then the path typed into the save dialog's name field and Enter."""
+    xdotool(env, "mousemove", *layout.idle, "key", "ctrl+s")
+    wait_for(lambda: windows_named(env, SAVE_TITLE), 30, "the save dialog")
+    dialog = windows_named(env, SAVE_TITLE)[0]
+    point_at(env, dialog)
+    # The name field has the focus, holding the suggested name.
+    xdotool(env, "key", "End", *["BackSpace"] * 40)
+    xdotool(env, "type", "--delay", "20", "Z:" + path.replace("/", "\\"))
+    xdotool(env, "key", "Return")
+    return dialog
+
+
+def copy_and_save(env, layout, samples, account):
+    """The picture's menu and what its items do (8.); the picture shows."""
+    width, height, rgba = decode_sample(samples, account)
+    # A right-click on the box opens the menu where it was clicked; the
+    # copy item's access key then copies.
+    at = (layout.box[0] + 6, layout.box[1] + 6)
+    before = pixel(screen_pixels(env), at[0] + 8, at[1] + 6)
+    xdotool(env, "mousemove", *at, "click", "3")
+    wait_for(lambda: pixel(screen_pixels(env), at[0] + 8, at[1] + 6) != before, 20,
+             "the picture's menu")
+    xdotool(env, "key", "c")
+    wait_for(lambda: clipboard_png(env), 20, "image/png on the clipboard")
+    got = decode_png(clipboard_png(env))
+    if got[:2] != (width, height) or premultiplied(got[2]) != premultiplied(rgba):
+        fail(f"the clipboard's image/png ({got[0]}x{got[1]}) is not the {width}x{height} picture")
+    say(f"copy: the clipboard's image/png is {account} pixel for pixel")
+
+    folder = tempfile.mkdtemp(prefix="show-viewer-save-")
+    try:
+        target = os.path.join(folder, f"saved-{account}.ico")
+        with open(os.path.join(samples, account, "10", "00", "00.gif"), "rb") as sample:
+            expected = sample.read()
+        save_through_dialog(env, layout, target)
+
+        def saved():
+            return os.path.isfile(target) and open(target, "rb").read() == expected
+
+        wait_for(saved, 30, f"the saved file {target} with the sample's bytes")
+        wait_for(lambda: not windows_named(env, SAVE_TITLE), 20, "the save dialog to close")
+        if os.listdir(folder) != [os.path.basename(target)]:
+            fail(f"the folder holds {os.listdir(folder)} after the save")
+        say("save: Ctrl+S, a path typed into the dialog, the bytes as served")
+
+        # A full disk: a tmpfs of one page, filled.
+        full = os.path.join(folder, "full")
+        os.mkdir(full)
+        if subprocess.run(["mount", "-t", "tmpfs", "-o", "size=4k", "tmpfs", full],
+                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode != 0:
+            say("no tmpfs can be mounted here: the full-disk save is left out")
+            return
+        try:
+            try:
+                with open(os.path.join(full, "filler"), "wb") as filler:
+                    filler.write(b"x" * 8192)
+            except OSError:
+                pass  # full: as meant
+            dialog = save_through_dialog(env, layout, os.path.join(full, "refused.ico"))
+
+            def message():
+                return [w for w in windows_named(env, SAVE_TITLE) if w != dialog]
+
+            wait_for(message, 30, "the message about the failed save")
+            point_at(env, message()[0])
+            xdotool(env, "key", "Return")
+            wait_for(lambda: not windows_named(env, SAVE_TITLE), 20, "the message to close")
+            if os.listdir(full) != ["filler"]:
+                fail(f"a failed save left {os.listdir(full)} on the full disk")
+            say("a save to a full disk: the message shows and no file is left")
+        finally:
+            subprocess.run(["umount", full], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
 def main():
     program, samples, port, wine, prefix, maker = sys.argv[1:7]
     port = int(port)
     missing = missing_prerequisite(("xdotool", "xwininfo", "xprop", "import", "convert",
-                                    "identify"))
+                                    "identify", "xclip"))
     if missing:
         print(f"e2e: {missing}; skipped")
         return SKIPPED
@@ -489,6 +620,12 @@ def main():
             enter_account(env, layout, account)
             expect_picture(env, layout, samples, account, face)
         texts96.update(measure_texts(env, layout, ("edit",)))
+
+        # 8. The picture's menu: copy, save, and a save that fails. The
+        # icon: a picture with translucent pixels.
+        enter_account(env, layout, "10003")
+        expect_picture(env, layout, samples, "10003", face)
+        copy_and_save(env, layout, samples, "10003")
 
         # 5. and 6. The animation during a stalled download, and Esc then.
         stall_and_escape(env, layout, server, samples, face, tool)
