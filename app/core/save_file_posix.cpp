@@ -2,8 +2,12 @@
 // target (so the rename stays on one file system), every write and the fsync
 // and close checked, then rename(2), which replaces the target in one step.
 // The temporary gets the target's permissions when the target exists, the
-// usual 0666 less the umask otherwise (mkstemp would make it 0600).
+// usual 0666 less the umask otherwise (mkstemp would make it 0600). A write
+// past the user's file-size limit (RLIMIT_FSIZE) would end the process by
+// SIGXFSZ: each save has the process ignore that signal, so that the
+// write fails with EFBIG and the save reports it like any other failure.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -72,6 +76,7 @@ void SyncFolder(const std::filesystem::path& folder) {
 SaveResult WriteFileAtomically(const std::filesystem::path& path, const Bytes& bytes) {
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
   if (!path.has_filename()) return Failure(EISDIR);
+  signal(SIGXFSZ, SIG_IGN);
 
   struct stat target;
   const bool replacesFile = stat(path.c_str(), &target) == 0 && S_ISREG(target.st_mode);

@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);  // Qt needs them; the program reads none
   fontConfig.Wait();
   InstallWindowHooks();
+  KeepNoSettings();
 
   QPointer<MainWindow> window = StartMainWindow();
   LookupController lookups(window.data(), Text(PICTURE_HOST));

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QSettings>
 #include <QString>
 #include <QThread>
 #include <QWindow>
@@ -29,6 +30,12 @@ void ShowFatalErrorBox(std::string_view message) {
     std::fprintf(stderr, "show-viewer: %.*s\n", static_cast<int>(message.size()), message.data());
   }
   std::_Exit(-1);
+}
+
+void KeepNoSettings() {
+  const QString nowhere = QStringLiteral("/dev/null/show-viewer");
+  for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+    QSettings::setPath(format, QSettings::UserScope, nowhere);
 }
 
 void InstallWindowHooks() { ::InstallWindowHooks(&ShowFatalErrorBox, &PassPendingEvents); }

@@ -1,7 +1,8 @@
 // Writing a saved file where POSIX refuses it: a folder without write
 // permission (the test drops root's rights in a child process, since root
 // writes anywhere) and a file-size limit standing in for a full disk (the
-// write stops part-way with EFBIG, as it would with ENOSPC). Each time the
+// write stops part-way with EFBIG, as it would with ENOSPC, and the signal
+// that the limit raises does not end the process). Each time the
 // reason is the system's, the target keeps what it held and no temporary is
 // left. The permissions of a replaced file are kept, and a new file gets the
 // usual ones (0666 less the umask).
@@ -65,7 +66,8 @@ TEST(SaveFilePosixTest, AWriteCutShortLeavesTheTargetAsItWasAndNoTemporary) {
   ASSERT_TRUE(WriteFileAtomically(target, Bytes("old", 3)).ok);
   const std::string large(64 * 1024, 'x');
   EXPECT_TRUE(InChild([&] {
-    signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
+    // The default action of SIGXFSZ would end the child: the save ignores it.
+    signal(SIGXFSZ, SIG_DFL);
     rlimit limit{};
     getrlimit(RLIMIT_FSIZE, &limit);
     limit.rlim_cur = 4096;
