@@ -2,8 +2,9 @@
 // folder (CreateFileW with CREATE_NEW, so an existing file is never taken
 // over), every byte written with WriteFile and checked, FlushFileBuffers,
 // CloseHandle checked, then MoveFileExW over the target with
-// MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH. On any failure the
-// temporary is deleted and the reason is the system's message for the error.
+// MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH. A read-only target is
+// refused before anything is written. On any failure the temporary is
+// deleted and the reason is the system's message for the error.
 #include <windows.h>
 
 #include <atomic>
@@ -93,6 +94,13 @@ bool WriteAll(HANDLE file, const Bytes& bytes) {
 
 SaveResult WriteFileAtomically(const std::filesystem::path& path, const Bytes& bytes) {
   if (path.empty() || !path.has_filename()) return Failed(ERROR_INVALID_NAME);
+  // A read-only file is not replaced. Windows refuses to rename over one;
+  // asking first keeps that where it would not (Wine as root).
+  const DWORD existing = GetFileAttributesW(path.c_str());
+  if (existing != INVALID_FILE_ATTRIBUTES && (existing & FILE_ATTRIBUTE_READONLY) &&
+      !(existing & FILE_ATTRIBUTE_DIRECTORY)) {
+    return Failed(ERROR_ACCESS_DENIED);
+  }
   std::wstring temporary;
   HANDLE file = CreateTemporaryBeside(path, temporary);
   if (file == INVALID_HANDLE_VALUE) return Failed(GetLastError());
