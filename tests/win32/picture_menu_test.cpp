@@ -5,8 +5,8 @@
 // pixel; a clipboard that another thread holds (a message, no hang); saving
 // the received bytes unchanged, through the save dialog too, and a save that
 // cannot be done (a message naming the file, no file and no temporary left);
-// Ctrl+S with and without a picture; the window closed while the dialog is
-// open.
+// Ctrl+S with and without a picture; an animation playing on while the dialog
+// is open; the window closed while the dialog is open.
 #include "app/core/picture_menu.h"
 
 #include <png.h>
@@ -29,6 +29,7 @@
 #include "app/win32/png_encoder.h"
 #include "app/win32/wide_text.h"
 #include "picture/premultiplied_pixel.h"
+#include "tests/picture/picture_test_support.h"
 #include "win32_test_support.h"
 
 namespace fs = std::filesystem;
@@ -318,7 +319,9 @@ TEST_F(PictureMenuTest,
   EXPECT_EQ(MenuFrom([] { PressKey(VK_APPS); }), OurItems(true));
   EXPECT_EQ(MenuFrom([] { PressKey(VK_F10, win32test::kShift); }), OurItems(true));
   EXPECT_EQ(GetFocus(), window->showButton());
-  // The edit box keeps its own menu.
+  // On the edit box the key is the edit box's: the picture's menu does not
+  // open (the edit box's own does where the system makes one of the key;
+  // Wine 8 makes none of a posted one).
   SetFocus(window->accountEdit());
   const std::vector<MenuItem> editMenu = MenuFrom([] { PressKey(VK_APPS); });
   EXPECT_NE(editMenu, OurItems(true));
@@ -485,6 +488,50 @@ TEST_F(PictureMenuTest, CtrlSOpensTheDialogOnlyWithAPicture) {
   }
   EXPECT_EQ(dialogs, 2);
   EXPECT_TRUE(window->WindowAlive());
+}
+
+// Two solid frames of a 20 x 20 GIF, red then green, 10 ms each.
+std::string RedGreenGif() {
+  GifRecipe recipe;
+  recipe.width = recipe.height = 20;
+  recipe.palette = {OpaquePixel(255, 0, 0), OpaquePixel(0, 255, 0)};
+  for (unsigned char index : {0, 1}) {
+    GifImageRecipe image;
+    image.width = image.height = 20;
+    image.pixels.assign(400, index);
+    image.delayCs = 1;
+    recipe.images.push_back(image);
+  }
+  const ByteVector bytes = BuildGif(recipe).bytes;
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// Waits, without handling a message, until the box's top-left pixel on the
+// screen is `colour`; false if it never is within the (generous) limit.
+bool ShowsWithoutMessages(HWND box, std::uint32_t colour) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < end) {
+    if (win32test::ShootClient(box).At(0, 0) == colour) return true;
+    Sleep(5);
+  }
+  return false;
+}
+
+TEST_F(PictureMenuTest, TheAnimationPlaysOnWhileTheSaveDialogIsOpen) {
+  Show(RedGreenGif(), "10006");
+  ASSERT_TRUE(box().IsAnimating());
+  int changes = 0;
+  WhenShown watch(kDialogClass, [&](HWND dialog) {
+    // Inside the dialog's own loop; this thread handles nothing meanwhile.
+    for (std::uint32_t colour : {0x00FF00u, 0xFF0000u, 0x00FF00u}) {
+      changes += ShowsWithoutMessages(box().window(), colour) ? 1 : 0;
+    }
+    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+  });
+  window->SavePictureAs();
+  EXPECT_EQ(watch.Count(), 1);
+  EXPECT_EQ(changes, 3);
+  EXPECT_TRUE(box().IsAnimating());
 }
 
 TEST_F(PictureMenuTest, ClosingTheWindowWhileTheDialogIsOpenTakesItAlongAndWritesNothing) {
