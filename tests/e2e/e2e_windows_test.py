@@ -32,12 +32,6 @@ clicks, and reads the screen back:
   6. Esc pressed during that download closes the window at the download's
      next event pass, and the process ends with exit code 0 once the
      download is over; Esc in a fresh window ends the process with 0 as well;
-  8. the picture box's menu: a right-click on the box and "复制图片(&C)" by its
-     access key put the picture on the clipboard, which X programs read as
-     image/png (xclip), pixel for pixel as the sample decodes; Ctrl+S opens
-     the save dialog, and the path typed there gets the sample's bytes
-     unchanged; a path on a full disk (a small tmpfs, where the test may
-     mount one) shows a message and leaves nothing behind;
   7. at 200 % (the user's LogPixels at 192 in the prefix, put back to 96 at
      the end): the window is 668x596 and centred, the controls' borders at
      their scaled places, each text on one line, as wide and as high as at
@@ -46,6 +40,14 @@ clicks, and reads the screen back:
      cut off at the box's and the window's edges, whole frames of the
      animated sample at 2x, its animation during a stalled download, and Esc
      then, with exit code 0.
+  8. the picture box's menu: the Menu key and Shift+F10 on the button open
+     it at the box, and Esc closes it, not the window; a right-click on the
+     box and "复制图片(&C)" by its access key put the picture on the
+     clipboard, which X programs read as image/png (xclip), pixel for pixel
+     as the sample decodes; Ctrl+S opens the save dialog, and the path typed
+     there gets the sample's bytes unchanged; a path on a full disk (a small
+     tmpfs, where the test may mount one) shows a message and leaves nothing
+     behind (run after 4.).
 Exit code 77 means a tool, Wine or the display is missing (the test is skipped).
 """
 import os
@@ -446,10 +448,21 @@ def decode_png(data):
     return (*map(int, size.split()), rgba)
 
 
+def area(env, corner, width, height):
+    """The RGB bytes of a rectangle of the screen, row after row."""
+    screen_width, rgb = screen_pixels(env)
+    rows = []
+    for y in range(corner[1], corner[1] + height):
+        at = (y * screen_width + corner[0]) * 3
+        rows.append(rgb[at:at + width * 3])
+    return b"".join(rows)
+
+
 def windows_named(env, name):
+    # A window that goes while xdotool looks at it makes X complain: no matter.
     return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name],
-                          env=dict(env, LC_ALL="C.UTF-8"), stdout=subprocess.PIPE, text=True,
-                          timeout=20).stdout.split()
+                          env=dict(env, LC_ALL="C.UTF-8"), stdout=subprocess.PIPE,
+                          stderr=subprocess.DEVNULL, text=True, timeout=20).stdout.split()
 
 
 def point_at(env, window):
@@ -474,13 +487,25 @@ def save_through_dialog(env, layout, path):
 def copy_and_save(env, layout, samples, account):
     """The picture's menu and what its items do (8.); the picture shows."""
     width, height, rgba = decode_sample(samples, account)
+    # The Menu key and Shift+F10 on the button (which has the focus after its
+    # click) open the menu at the box; Esc closes the menu, not the window.
+    shown = area(env, layout.box, 80, 40)
+    for keys in (["Menu"], ["shift+F10"]):
+        xdotool(env, "mousemove", *layout.idle, "key", *keys)
+        wait_for(lambda: area(env, layout.box, 80, 40) != shown, 20,
+                 f"the picture's menu at the box after {keys[0]}")
+        xdotool(env, "key", "Escape")
+        wait_for(lambda: area(env, layout.box, 80, 40) == shown, 20,
+                 f"the menu opened by {keys[0]} to close")
+    if not window_shown(env, "Vistrel"):
+        fail("Esc in the picture's menu closed the window")
+    say("the Menu key and Shift+F10 on the button open the picture's menu at the box")
     # A right-click on the box opens the menu where it was clicked; the
     # copy item's access key then copies.
     at = (layout.box[0] + 6, layout.box[1] + 6)
-    before = pixel(screen_pixels(env), at[0] + 8, at[1] + 6)
+    before = area(env, at, 80, 40)
     xdotool(env, "mousemove", *at, "click", "3")
-    wait_for(lambda: pixel(screen_pixels(env), at[0] + 8, at[1] + 6) != before, 20,
-             "the picture's menu")
+    wait_for(lambda: area(env, at, 80, 40) != before, 20, "the picture's menu")
     xdotool(env, "key", "c")
     wait_for(lambda: clipboard_png(env), 20, "image/png on the clipboard")
     got = decode_png(clipboard_png(env))
