@@ -81,6 +81,10 @@ void PictureActions::SavePicture() {
     saveDialog_->activateWindow();
     return;
   }
+  // What is written is what shows now, whatever the box shows by the time
+  // the user has chosen.
+  std::shared_ptr<const Bytes> bytes = model.PictureBytes();
+  if (!bytes) return;
   const SaveFilter filter = SaveFilterFor(facts.format);
   auto* dialog = new QFileDialog(window_, Utf8(kSavePictureTitle), StartFolder(),
                                  Utf8(filter.name) + " (" + filter.patterns + ")");
@@ -89,9 +93,6 @@ void PictureActions::SavePicture() {
   dialog->setFileMode(QFileDialog::AnyFile);
   dialog->setDefaultSuffix(QString::fromLatin1(filter.extension));
   dialog->selectFile(Utf8(SuggestedFileName(model.Account(), facts.format)));
-  // What is written is what shows now, whatever the box shows by the time
-  // the user has chosen.
-  std::shared_ptr<const Bytes> bytes = model.PictureBytes();
   connect(dialog, &QFileDialog::fileSelected, this, [this, bytes](const QString& file) {
     const SaveResult result =
         WriteFileAtomically(std::filesystem::path(QFile::encodeName(file).toStdString()), *bytes);

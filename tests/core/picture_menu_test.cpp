@@ -47,6 +47,7 @@ TEST(PictureMenuTest, TheSuggestedNameTakesTheExtensionOfTheRecognisedFormat) {
     EXPECT_STREQ(filter.patterns, c.patterns);
     EXPECT_EQ(std::string(c.name), "10001." + std::string(filter.extension));
   }
+  EXPECT_EQ(SuggestedFileName(Text("10001"), PictureFormat::None), "10001");
 }
 
 TEST(PictureMenuTest, WhatAFileNameCannotHoldIsReplaced) {

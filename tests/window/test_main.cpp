@@ -22,5 +22,6 @@ int main(int argc, char** argv) {
   QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
   QApplication application(argc, argv);
   InstallWindowHooks();
+  KeepNoSettings();
   return RUN_ALL_TESTS();
 }
