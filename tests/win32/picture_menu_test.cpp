@@ -6,7 +6,8 @@
 // the received bytes unchanged, through the save dialog too, and a save that
 // cannot be done (a message naming the file, no file and no temporary left);
 // Ctrl+S with and without a picture; an animation playing on while the dialog
-// is open; the window closed while the dialog is open.
+// is open; the dialog opened in the event pass of a download, which goes on
+// once the dialog is closed; the window closed while the dialog is open.
 #include "app/core/picture_menu.h"
 
 #include <png.h>
@@ -28,6 +29,7 @@
 #include "app/win32/picture_clipboard.h"
 #include "app/win32/png_encoder.h"
 #include "app/win32/wide_text.h"
+#include "loopback_server.h"
 #include "picture/premultiplied_pixel.h"
 #include "tests/picture/picture_test_support.h"
 #include "win32_test_support.h"
@@ -532,6 +534,48 @@ TEST_F(PictureMenuTest, TheAnimationPlaysOnWhileTheSaveDialogIsOpen) {
   EXPECT_EQ(watch.Count(), 1);
   EXPECT_EQ(changes, 3);
   EXPECT_TRUE(box().IsAnimating());
+}
+
+TEST_F(PictureMenuTest, TheDialogOpenedDuringADownloadSavesWhatShowedThenTheDownloadGoesOn) {
+  using namespace std::chrono_literals;
+  const std::string bitmap = win32test::SampleBytes("10002");
+  const std::string answer = test_support::HttpResponse(200, bitmap);
+  const std::size_t cut = answer.find("\r\n\r\n") + 4 + 100;
+  const test_support::Script slow = {
+      test_support::ReadRequest(), test_support::Send(answer.substr(0, cut)),
+      test_support::Pause(1s), test_support::Send(answer.substr(cut), 4096, 20ms),
+      test_support::Close()};
+  test_support::LoopbackServer server({slow});
+  TearDown();
+  Open(Text(server.HostPort()));
+  const std::string gif = RedGreenGif();
+  Show(gif, "10006");
+  ASSERT_TRUE(box().IsAnimating());
+  Scratch folder("during");
+  const fs::path target = folder.path() / L"during.gif";
+
+  bool opened = false;
+  int changes = 0;
+  WhenShown watch(kDialogClass, [&](HWND dialog) {
+    for (std::uint32_t colour : {0x00FF00u, 0xFF0000u}) {
+      changes += ShowsWithoutMessages(box().window(), colour) ? 1 : 0;
+    }
+    if (HWND field = FieldHolding(dialog, L"10006.gif")) SetWindowTextW(field, target.c_str());
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+  });
+  win32test::Ticker ticker([&] {
+    if (!opened && server.StepsDone(0) >= 2) {
+      opened = true;  // in an event pass of the download: what Ctrl+S sends
+      SendMessageW(window->window(), WM_COMMAND, MAKEWPARAM(kSavePictureCommand, 1), 0);
+    }
+  });
+  SetWindowTextW(window->accountEdit(), L"10002");
+  Press();
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(changes, 2) << "the animation played on while the dialog was open";
+  EXPECT_EQ(ReadWholeFile(target), gif) << "what showed when the dialog opened";
+  EXPECT_EQ(window->LookupsFinished(), 1);
+  EXPECT_EQ(box().Facts().format, PictureFormat::Bmp) << "the download went on to its end";
 }
 
 TEST_F(PictureMenuTest, ClosingTheWindowWhileTheDialogIsOpenTakesItAlongAndWritesNothing) {
