@@ -5,6 +5,8 @@
 
 #include <utility>
 
+#include "app/win32/com_apartment.h"
+
 namespace {
 
 bool IsSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
@@ -175,6 +177,9 @@ class BoxAccessible final : public IAccessible, public IOleWindow {
 LRESULT AnswerBoxGetObject(HWND box, WPARAM wParam, LPARAM lParam) {
   // lParam carries a 32-bit object id, sign-extended or not.
   if (static_cast<LONG>(static_cast<DWORD>(lParam)) != OBJID_CLIENT) return 0;
+  // Handing the object to another process marshals it: COM must be there
+  // (a thread already in the multithreaded apartment serves as well).
+  EnsureComApartment();
   IAccessible* standard = nullptr;
   if (FAILED(CreateStdAccessibleObject(box, OBJID_CLIENT, kIidIAccessible,
                                        reinterpret_cast<void**>(&standard))) ||

@@ -3,6 +3,7 @@
 
 Usage: xvfb-run -s "-screen 0 1024x768x24" e2e_windows_test.py <show-viewer.exe
 built for 127.0.0.1:PORT> <samples folder> <PORT> <wine64> <Wine prefix> <maker account>
+<msaa_read.exe>
 
 Runs on the X server that DISPLAY names, a private one without a window
 manager whose screen is SCREEN; Wine then shows a window's client area only,
@@ -47,7 +48,10 @@ clicks, and reads the screen back:
      as the sample decodes; Ctrl+S opens the save dialog, and the path typed
      there gets the sample's bytes unchanged; a path on a full disk (a small
      tmpfs, where the test may mount one) shows a message and leaves nothing
-     behind (run after 4.).
+     behind; an outside MSAA client (msaa_read.exe, in its own process)
+     reads the edit box's name "输入QQ" from its label, and the picture box
+     as a graphic named "QQ秀图片" whose description gives the picture's
+     size (run after 4.).
 Exit code 77 means a tool, Wine or the display is missing (the test is skipped).
 """
 import os
@@ -484,9 +488,32 @@ def save_through_dialog(env, layout, path):
     return dialog
 
 
-def copy_and_save(env, layout, samples, account):
-    """The picture's menu and what its items do (8.); the picture shows."""
+def read_msaa(wine_session, reader):
+    """What the outside client reads of the window's controls: {class: line}."""
+    out = subprocess.run([wine_session.wine, reader, "Vistrel"], env=wine_session.env,
+                         stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                         stderr=subprocess.DEVNULL, timeout=60).stdout.decode("utf-8", "replace")
+    return {line.split(" ", 1)[0]: line for line in out.splitlines() if " " in line}
+
+
+def expect_msaa(wine_session, reader, width, height):
+    controls = read_msaa(wine_session, reader)
+    edit = controls.get("Edit", "")
+    box = controls.get("ShowViewerPictureBox", "")
+    size = f"宽 {width} 像素，高 {height} 像素"
+    if " name=输入QQ " not in edit:
+        fail(f"an outside MSAA client reads the edit box as {edit!r}, not named 输入QQ")
+    if " role=40 name=QQ秀图片 " not in box or size not in box:
+        fail(f"an outside MSAA client reads the picture box as {box!r}: not a graphic "
+             f"(role 40) named QQ秀图片 whose description says {size}")
+    say(f"MSAA from another process: {edit.strip()} | {box.strip()}")
+
+
+def copy_and_save(env, layout, samples, account, wine_session, reader):
+    """The picture's menu and what its items do, and what an outside MSAA
+    client reads (8.); the picture shows."""
     width, height, rgba = decode_sample(samples, account)
+    expect_msaa(wine_session, reader, width, height)
     # The Menu key and Shift+F10 on the button (which has the focus after its
     # click) open the menu at the box; Esc closes the menu, not the window.
     shown = area(env, layout.box, 80, 40)
@@ -561,7 +588,7 @@ def copy_and_save(env, layout, samples, account):
 
 
 def main():
-    program, samples, port, wine, prefix, maker = sys.argv[1:7]
+    program, samples, port, wine, prefix, maker, msaa_reader = sys.argv[1:8]
     port = int(port)
     missing = missing_prerequisite(("xdotool", "xwininfo", "xprop", "import", "convert",
                                     "identify", "xclip"))
@@ -650,7 +677,7 @@ def main():
         # icon: a picture with translucent pixels.
         enter_account(env, layout, "10003")
         expect_picture(env, layout, samples, "10003", face)
-        copy_and_save(env, layout, samples, "10003")
+        copy_and_save(env, layout, samples, "10003", wine_session, msaa_reader)
 
         # 5. and 6. The animation during a stalled download, and Esc then.
         stall_and_escape(env, layout, server, samples, face, tool)
