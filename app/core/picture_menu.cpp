@@ -83,7 +83,8 @@ std::string SuggestedFileName(const Text& accountGbk, PictureFormat format) {
   if (stem.empty()) stem = kEmptyAccountName;
   if (stem.front() == '.' || stem.front() == ' ') stem.front() = '_';
   if (stem.back() == '.' || stem.back() == ' ') stem.back() = '_';
-  if (IsDeviceName(stem)) stem.insert(0, "_");
+  // Not insert(0, "_"): GCC 12 warns of an overlap there (-Wrestrict) that cannot be.
+  if (IsDeviceName(stem)) stem = "_" + stem;
   return suffixBytes == 0 ? stem : stem + "." + extension;
 }
 

@@ -1,12 +1,14 @@
 #include "app/win32/main_window.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <utility>
 
 #include "app/core/form.h"
 #include "app/win32/dpi.h"
+#include "app/win32/picture_actions.h"
 #include "app/win32/rect_conversion.h"
 #include "app/win32/resource_ids.h"
 #include "app/win32/window_procedure.h"
@@ -281,6 +283,9 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
       OnCommand(wParam);
       return 0;
+    case WM_CONTEXTMENU:
+      if (OnContextMenu(reinterpret_cast<HWND>(wParam), lParam)) return 0;
+      break;
     case kRunLookupMessage:
       RunLookup();
       return 0;
@@ -328,7 +333,59 @@ void MainWindow::OnCommand(WPARAM wParam) {
   // nothing here: the window's own keys decide what those keys do.
   if (LOWORD(wParam) == kShowButtonId && HIWORD(wParam) == BN_CLICKED) {
     PostMessageW(window_, kRunLookupMessage, 0, 0);
+  } else if (LOWORD(wParam) == kCopyPictureCommand) {
+    CopyPicture();
+  } else if (LOWORD(wParam) == kSavePictureCommand) {
+    SavePictureAs();
   }
+}
+
+bool MainWindow::OnContextMenu(HWND from, LPARAM at) {
+  const HWND box = pictureBox_.window();
+  const bool fromKeyboard = at == -1;
+  if (!box || !(from == box || (from == showButton_ && fromKeyboard))) return false;
+  POINT where{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+  if (fromKeyboard) {
+    // At the box's top-left corner.
+    where = POINT{0, 0};
+    ClientToScreen(box, &where);
+  }
+  const int command = TrackPictureMenu(window_, where, MenuState());
+  // The menu runs a loop of its own: act only on a window that still lives.
+  if (command != 0 && alive_) OnCommand(MAKEWPARAM(command, 0));
+  return true;
+}
+
+PictureMenuState MainWindow::MenuState() const { return PictureMenu(pictureBox_.Facts().format); }
+
+void MainWindow::CopyPicture() {
+  if (!alive_ || !MenuState().copyEnabled) return;
+  const Image frame = pictureBox_.CurrentFrame();
+  if (!frame.IsNull()) CopyFrameWithMessage(window_, frame);
+}
+
+void MainWindow::SavePictureAs(SaveDialogKind kind) {
+  if (!alive_ || saveDialogOpen_ || !MenuState().saveEnabled) return;
+  // What is saved is what shows when the dialog opens; holding the bytes
+  // keeps them whatever happens meanwhile.
+  const std::shared_ptr<const Bytes> bytes = pictureBox_.PictureBytes();
+  const PictureFormat format = pictureBox_.Facts().format;
+  if (!bytes) return;
+  saveDialogOpen_ = true;
+  const std::optional<std::filesystem::path> path =
+      AskSavePath(window_, SuggestedFileName(pictureBox_.Account(), format), SaveFilterFor(format),
+                  kSavePictureTitle, kind);
+  saveDialogOpen_ = false;
+  // A window closed while the dialog was open took the dialog with it: no
+  // file is written then.
+  if (!path || !alive_) return;
+  SaveBytesWithMessage(window_, *path, *bytes);
+}
+
+bool MainWindow::SavePictureTo(const std::filesystem::path& path) {
+  const std::shared_ptr<const Bytes> bytes = pictureBox_.PictureBytes();
+  if (!alive_ || !bytes || !MenuState().saveEnabled) return false;
+  return SaveBytesWithMessage(window_, path, *bytes);
 }
 
 void MainWindow::OnActivate(WPARAM wParam) {

@@ -237,8 +237,9 @@ TEST_F(FormTest, ControlsSitAtTheirPlacesWithTheirClassesTextsAndStyles) {
        WS_EX_CLIENTEDGE},
       {"ShowButton", window->showButton(), L"Button", L"QQ\u79C0\u67E5\u770B", place(kShowButton),
        WS_TABSTOP | BS_MULTILINE, BS_DEFPUSHBUTTON, 0},
-      {"ShowPicture", window->pictureBox().window(), L"ShowViewerPictureBox", L"",
-       place(kShowPicture), 0, WS_TABSTOP | WS_BORDER, 0},
+      // The box's text is its name for screen readers: "QQ秀图片".
+      {"ShowPicture", window->pictureBox().window(), L"ShowViewerPictureBox",
+       L"QQ\u79C0\u56FE\u7247", place(kShowPicture), 0, WS_TABSTOP | WS_BORDER, 0},
   };
   const auto font = reinterpret_cast<HFONT>(SendMessageW(window->window(), WM_GETFONT, 0, 0));
   EXPECT_TRUE(IsFontAt(font, scale));
