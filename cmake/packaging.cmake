@@ -23,7 +23,7 @@ configure_file("${PROJECT_SOURCE_DIR}/packaging/windows/readme.txt"
 
 # The licence with Windows line ends; the installer's licence page shows it.
 configure_file("${PROJECT_SOURCE_DIR}/LICENSE" "${PROJECT_BINARY_DIR}/packaging/LICENSE.txt"
-               COPYONLY NEWLINE_STYLE CRLF)
+               @ONLY NEWLINE_STYLE CRLF)
 
 # The notices, from the link map of show-viewer.exe and the licence files of
 # the sources that cmake/windows-libraries.cmake unpacked. They are written

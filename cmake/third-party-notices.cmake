@@ -95,9 +95,9 @@ set(gcc_files "${DOC_DIR}/gcc-mingw-w64-x86-64-posix-runtime/copyright")
 set(gcc_phrases_0 "GCC RUNTIME LIBRARY EXCEPTION|Version 3.1")
 set(gcc_quote OFF)
 set(gcc_note
-  "These libraries are under the GNU General Public License version 3 with the GCC Runtime "
-  "Library Exception, version 3.1, which lets a program compiled with GCC include them under "
-  "terms of its own choosing; they need no notice.")
+  "These libraries are under the GNU General Public License version 3 with the\n"
+  "GCC Runtime Library Exception, version 3.1, which lets a program compiled with\n"
+  "GCC include them under terms of its own choosing. They need no notice.")
 
 # The program's own code (MIT, LICENSE.txt beside this file): whatever else
 # lies in the build folder.
@@ -112,12 +112,20 @@ if(NOT EXISTS "${LINK_MAP}")
 endif()
 file(STRINGS "${LINK_MAP}" map_lines)
 set(linked)
+set(in_members OFF)
 foreach(line IN LISTS map_lines)
-  # "archive(member)" at the start of a line: a member taken from an archive.
-  # "LOAD file": an input; object files are always taken whole.
-  if(line MATCHES "^([^ \t(][^(]*\\.a)\\([^)]*\\)$")
+  # The first part of the map lists each member taken from an archive, as
+  # "archive(member)" at the start of a line (the reason follows, indented,
+  # on the same line or the next). Elsewhere, "LOAD file" names each input;
+  # inputs other than archives (object and resource files) are taken whole.
+  if(line MATCHES "^Archive member included")
+    set(in_members ON)
+  elseif(line MATCHES "^(Discarded input sections|Allocating common symbols|Memory Configuration|Linker script and memory map)")
+    set(in_members OFF)
+  endif()
+  if(in_members AND line MATCHES "^([^ \t(][^(]*\\.a)\\(")
     list(APPEND linked "${CMAKE_MATCH_1}")
-  elseif(line MATCHES "^LOAD (.*\\.(o|obj))$")
+  elseif(line MATCHES "^LOAD (.*)$" AND NOT CMAKE_MATCH_1 MATCHES "\\.a$")
     list(APPEND linked "${CMAKE_MATCH_1}")
   endif()
 endforeach()
