@@ -85,6 +85,7 @@ case "$status" in
   *) fail "dpkg still knows show-viewer after purge (status $status)" ;;
 esac
 while read -r path; do
+  [ "$path" = /. ] && continue  # dpkg's name for the root folder
   if [ -e "$path" ] && ! grep -qxF "$path" /tmp/before.txt; then
     fail "$path of the package is left after purge"
   fi
