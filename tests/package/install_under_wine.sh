@@ -88,10 +88,9 @@ vendor_key='HKLM\Software\Show Viewer'
 wine "${older[0]}" /S || fail "the older installer failed (exit code $?)"
 [ "$(registry_value "$uninstall_key" DisplayVersion)" = 0.0.1 ] ||
   fail "the older version is not in the list of installed programs"
-# The installer uninstalls the older copy first; its uninstaller goes on from
-# the temporary folder, so wait for the prefix's last process to end.
+# The installer uninstalls the older copy first, and waits for its uninstaller
+# (which it runs in place rather than from the temporary folder).
 wine "${installers[0]}" /S || fail "the installer failed (exit code $?)"
-"$wineserver" -w
 [ "$(registry_value "$uninstall_key" DisplayVersion)" = "$version" ] ||
   fail "the list of installed programs does not show version $version after the update"
 

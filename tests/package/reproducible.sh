@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks that the releases are reproducible: scripts/package builds the same
-# commit a second time, in another folder and at another time, and every
+# commit (the one that logs/commit of the first build names) a second time,
+# in another folder and at another time, and every
 # release file must be the same, byte for byte, as the first time; so must the
 # show-viewer.exe inside the ZIP. Each file that differs is named, and when
 # diffoscope is installed, its report says which part differs.
@@ -22,9 +23,14 @@ if [ -z "$first" ]; then
   "$root/scripts/package" --out "$first"
 fi
 first="$(cd "$first" && pwd)"
+commit="$(cat "$first/logs/commit" 2>/dev/null || true)"
+case "$commit" in
+  "") echo "reproducible: $first/logs/commit does not name the commit built" >&2; exit 1 ;;
+  *+changes) echo "reproducible: $first was built with uncommitted changes" >&2; exit 1 ;;
+esac
 # Another time: the second build starts at least a second later.
 sleep 2
-"$root/scripts/package" --out "$work/second"
+"$root/scripts/package" --commit "$commit" --out "$work/second"
 second="$work/second"
 
 # The program inside each ZIP, as a file of its own.
