@@ -6,13 +6,15 @@
 # show-viewer.exe inside the ZIP. Each file that differs is named, and when
 # diffoscope is installed, its report says which part differs.
 #
-# Usage: reproducible.sh [FIRST]
-#   FIRST: a folder with the releases of this commit from an earlier
-#   scripts/package; without it, the releases are built twice here.
+# Usage: reproducible.sh [FIRST [SECOND]]
+#   FIRST: a folder with the releases from an earlier scripts/package; without
+#   it, the releases are built twice here. SECOND: a folder with a second
+#   build of the same commit; given, nothing is built, the two are compared.
 # Exit code 0 when all are the same, 1 when any differs or a build fails.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 first="${1:-}"
+second="${2:-}"
 
 mkdir -p "$root/build"
 work="$(mktemp -d "$root/build/reproducible.XXXXXX")"
@@ -23,15 +25,19 @@ if [ -z "$first" ]; then
   "$root/scripts/package" --out "$first"
 fi
 first="$(cd "$first" && pwd)"
-commit="$(cat "$first/logs/commit" 2>/dev/null || true)"
-case "$commit" in
-  "") echo "reproducible: $first/logs/commit does not name the commit built" >&2; exit 1 ;;
-  *+changes) echo "reproducible: $first was built with uncommitted changes" >&2; exit 1 ;;
-esac
-# Another time: the second build starts at least a second later.
-sleep 2
-"$root/scripts/package" --commit "$commit" --out "$work/second"
-second="$work/second"
+if [ -z "$second" ]; then
+  commit="$(cat "$first/logs/commit" 2>/dev/null || true)"
+  case "$commit" in
+    "") echo "reproducible: $first/logs/commit does not name the commit built" >&2; exit 1 ;;
+    *+changes) echo "reproducible: $first was built with uncommitted changes" >&2; exit 1 ;;
+  esac
+  # Another time: the second build starts at least a second later.
+  sleep 2
+  "$root/scripts/package" --commit "$commit" --out "$work/second"
+  second="$work/second"
+fi
+[ "$(cat "$first/logs/commit")" = "$(cat "$second/logs/commit")" ] ||
+  { echo "reproducible: $first and $second are builds of different commits" >&2; exit 1; }
 
 # The program inside each ZIP, as a file of its own.
 for side in first second; do
