@@ -64,7 +64,7 @@ compare() {
   elif ! cmp -s "$a" "$b"; then
     echo "reproducible: $name differs between the two builds"
     if command -v diffoscope >/dev/null; then
-      diffoscope --text - --max-report-size 200000 "$a" "$b" | head -n 80 || true
+      diffoscope --text - "$a" "$b" 2>/dev/null | head -n 80 || true
     fi
     status=1
   else
