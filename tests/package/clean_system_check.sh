@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Runs inside a clean Debian system (tests/package/install_deb.sh): installs the
-# package with apt, starts the program from the command line and from the
+# Runs inside a clean Debian system (tests/package/install_deb.sh): installs an
+# older version of the package, then the package over it with apt (the file
+# that only the older version has must go), starts the program from the command line and from the
 # desktop entry's Exec line on a private X server (the window must show and
 # close with Esc, exit code 0), purges the package, and checks that no file
 # of it, nor any other new file, is left.
 #
-# Usage: clean_system_check.sh <show-viewer_*.deb>
+# Usage: clean_system_check.sh <show-viewer_*.deb> <older .deb> <file only in the older>
 set -euo pipefail
 deb="$1"
+older="$2"
+older_only="$3"
 export DEBIAN_FRONTEND=noninteractive LC_ALL=C.UTF-8
 fail() {
   echo "clean system: $*" >&2
@@ -23,10 +26,16 @@ list_files() {
 }
 list_files >/tmp/before.txt
 
-chmod 644 "$deb"
+chmod 644 "$deb" "$older"
+apt-get install -y -q "$older" >/tmp/apt.log 2>&1 || { cat /tmp/apt.log; fail "apt could not install $older"; }
+[ -f "$older_only" ] || fail "the older version did not install $older_only"
 apt-get install -y -q "$deb" >/tmp/apt.log 2>&1 || { cat /tmp/apt.log; fail "apt could not install $deb"; }
 dpkg-query -W -f='${Status}\n' show-viewer | grep -q 'install ok installed' ||
   fail "show-viewer is not installed"
+version="$(dpkg-deb -f "$deb" Version)"
+[ "$(dpkg-query -W -f='${Version}' show-viewer)" = "$version" ] ||
+  fail "the installed version is not $version"
+[ ! -e "$older_only" ] || fail "the upgrade left $older_only of the older version"
 dpkg -L show-viewer >/tmp/owned.txt
 while read -r path; do
   [ -e "$path" ] || fail "$path, listed by dpkg, is missing"
