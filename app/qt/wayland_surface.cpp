@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/qt/platform_name.h"
 #include "app/qt/subsurface_placement.h"
 
 namespace {
@@ -321,7 +322,7 @@ class QtSubsurface final : public WaylandSurface {
 }  // namespace
 
 std::unique_ptr<WaylandSurface> WaylandSurface::Connect() {
-  if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return nullptr;
+  if (!OnWayland()) return nullptr;
   QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
   auto* display = native
                       ? static_cast<wl_display*>(native->nativeResourceForIntegration("wl_display"))

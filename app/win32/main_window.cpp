@@ -7,7 +7,7 @@
 
 #include "app/core/form.h"
 #include "app/win32/dpi.h"
-#include "app/win32/gdi_canvas.h"
+#include "app/win32/rect_conversion.h"
 #include "app/win32/resource_ids.h"
 #include "app/win32/window_procedure.h"
 #include "common/gbk.h"
@@ -204,12 +204,16 @@ void MainWindow::LayOut(DisplayScale scale) {
 }
 
 void MainWindow::OnDpiChanged(WPARAM wParam, LPARAM lParam) {
-  // The controls first, then the window at the suggested rectangle; its new
-  // client area gives the box its new visible part (WM_SIZE).
+  // The controls first, then the window: at the place that the system
+  // suggests, with the form's size at the new scale (the suggested rectangle
+  // is the old size scaled, or what WM_GETDPISCALEDSIZE answered, but a
+  // system may round it otherwise). The new client area gives the box its
+  // new visible part (WM_SIZE).
   LayOut(DisplayScale::FromDpi(HIWORD(wParam)));
   const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
-  SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  const Size outer = ScaleSize(kMainWindowOuterSize, scale_);
+  SetWindowPos(window_, nullptr, suggested.left, suggested.top, outer.width, outer.height,
+               SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void MainWindow::Show() {
@@ -236,6 +240,21 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_GETFONT:
       return reinterpret_cast<LRESULT>(font_ ? font_.get() : GetStockObject(DEFAULT_GUI_FONT));
+    case WM_NCCREATE:
+      // Per-monitor aware v1 (Windows 10 1607) scales the caption bar and
+      // frame only when asked, here.
+      EnableNonClientScaling(window_);
+      break;
+    case WM_GETDPISCALEDSIZE: {
+      // Before a change of DPI, the system asks for the window's size at the
+      // new DPI: the form's, exactly, rather than the old size scaled.
+      auto& size = *reinterpret_cast<SIZE*>(lParam);
+      const Size outer =
+          ScaleSize(kMainWindowOuterSize, DisplayScale::FromDpi(static_cast<int>(wParam)));
+      size.cx = outer.width;
+      size.cy = outer.height;
+      return TRUE;
+    }
     case WM_DPICHANGED:
       OnDpiChanged(wParam, lParam);
       return 0;

@@ -9,10 +9,13 @@
 // the outer size, each control's rectangle and the picture box scale by
 // DPI / 96, the font is DEFAULT_GUI_FONT's face at that DPI, the icons are
 // the sizes the system asks for at that DPI, and the box composes its picture
-// at that scale. The window starts at the primary monitor's scale; at
-// WM_DPICHANGED (moved to a monitor of another scale, or the scale changed)
-// it takes the rectangle that the system suggests and lays the form out
-// again: box first, so that no frame is drawn at the old scale afterwards.
+// at that scale. The window is placed at the primary monitor's scale and laid
+// out at its own, both from one source (dpi.h). At every scale its outer
+// size is exactly the form's, scaled: WM_GETDPISCALEDSIZE answers that size
+// for a coming DPI, and at WM_DPICHANGED (moved to a monitor of another
+// scale, or the scale changed) the window lays the form out again, box first
+// so that no frame is drawn at the old scale afterwards, and takes the
+// position that the system suggests with that size.
 //
 // A click on ShowButton (mouse, or Space while it has the focus) posts a
 // lookup to the window, which runs the core's ShowLookup, with this object as
@@ -34,6 +37,7 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
 
 #include "app/core/geometry.h"
 #include "app/core/show_lookup.h"
@@ -72,7 +76,9 @@ class MainWindow : private LookupView {
 
   // AccountEdit's text as typed.
   std::u16string AccountText() const;
-  void SetPicture(const Bytes& bytes) override { pictureBox_.SetPicture(bytes); }
+  void SetPicture(Bytes bytes, const Text& account) override {
+    pictureBox_.SetPicture(std::move(bytes), account);
+  }
   // Lookups that have run to their end, whether or not the window still
   // existed then (for tests and diagnostics).
   int LookupsFinished() const { return lookupsFinished_; }

@@ -2,6 +2,7 @@
 
 #include "app/win32/gdi_canvas.h"
 #include "app/win32/gdi_handles.h"
+#include "app/win32/rect_conversion.h"
 #include "app/win32/window_procedure.h"
 
 namespace {

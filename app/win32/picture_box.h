@@ -19,6 +19,8 @@
 
 #include <windows.h>
 
+#include <utility>
+
 #include "app/core/picture_box_model.h"
 #include "common/text.h"
 
@@ -47,7 +49,9 @@ class PictureBox : private BoxSurface {
   // Where and how the box composes (for tests and diagnostics).
   const BoxLook& Look() const { return model_.Look(); }
 
-  void SetPicture(const Bytes& bytes) { model_.SetPicture(bytes); }
+  void SetPicture(Bytes bytes, Text account = Text()) {
+    model_.SetPicture(std::move(bytes), std::move(account));
+  }
   bool HasPicture() const { return model_.HasPicture(); }
   // True while the animation thread runs (for tests and diagnostics).
   bool IsAnimating() const { return model_.IsAnimating(); }

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
-#include <QGuiApplication>
 #include <QPalette>
 #include <QTest>
 #include <QWindow>
@@ -22,13 +21,12 @@
 #include <thread>
 
 #include "app/qt/picture_box.h"
+#include "app/qt/platform_name.h"
 #include "fixtures.h"
 
 namespace {
 
 using namespace boxtest;
-
-bool OnWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
 // The whole X screen that weston draws into, as RGB32; null without one.
 QImage Screen() {
