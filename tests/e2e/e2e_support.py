@@ -312,9 +312,50 @@ def box_rows(image, seen, face, picture_pixel):
     return rows
 
 
-def scaled_box_rows(image, seen, face, scale):
-    """box_rows at a whole `scale`: each picture pixel an s x s block."""
-    return box_rows(image, seen, face, lambda device: device // scale)
+def device_length(length, percent):
+    """A length of the form (96-DPI units) in device pixels at `percent` per
+    cent, rounded half up as the program's views round it."""
+    return (2 * length * percent + 100) // 200
+
+
+def picture_pixel_at(device, percent):
+    """The picture pixel that nearest-neighbour sampling shows at device pixel
+    `device` of the box at `percent` per cent: the one under its centre. At a
+    whole scale s each picture pixel becomes an s x s block."""
+    return (2 * device + 1) * 100 // (2 * percent)
+
+
+def scaled_box_rows(image, seen, face, percent):
+    """box_rows at `percent` per cent, in nearest neighbour."""
+    return box_rows(image, seen, face, lambda device: picture_pixel_at(device, percent))
+
+
+def differences_outside(shot, baseline, excluded):
+    """The pixels of `shot` that differ from `baseline` (the same screen
+    earlier) outside the rectangles `excluded` ((x, y, width, height)): a
+    count and a description of the first."""
+    width, rgb = shot
+    old = baseline[1]
+    count, first = 0, None
+    for y in range(min(len(rgb), len(old)) // (width * 3)):
+        start = y * width * 3
+        row, before = bytearray(rgb[start:start + width * 3]), bytearray(old[start:start + width * 3])
+        if row == before:
+            continue
+        for x0, y0, w, h in excluded:
+            if y0 <= y < y0 + h:
+                left, right = max(0, x0) * 3, min(width, x0 + w) * 3
+                if left < right:
+                    row[left:right] = before[left:right]
+        if row == before:
+            continue
+        for x in range(width):
+            if row[x * 3:x * 3 + 3] != before[x * 3:x * 3 + 3]:
+                count += 1
+                if first is None:
+                    first = (f"({x}, {y}) is {tuple(row[x * 3:x * 3 + 3])}, "
+                             f"was {tuple(before[x * 3:x * 3 + 3])}")
+    return count, first
 
 
 def region_differences(shot, origin, rows):
