@@ -13,8 +13,9 @@ xdotool's input on it reaches the program, a pure Wayland client
 (QT_QPA_PLATFORM=wayland, no DISPLAY). Compositors place windows where they
 like, so the test finds the window on the screen: Qt draws its title bar
 itself (3 units of frame on the sides and below and 30 above the client area)
-where the compositor does not frame windows (weston, mutter); KWin without a
-decoration theme leaves the window bare. The pointer is parked outside the
+where the compositor does not offer to frame windows (weston, mutter, KWin 6
+without a decoration theme); KWin 5 without one leaves the window bare. The
+pointer is parked outside the
 window before every screenshot. A picture server in this process serves the
 sample folder on 127.0.0.1:PORT (for the account "stall": the headers and the
 first bytes of the animated sample, then only what the test releases).
@@ -45,10 +46,11 @@ import sys
 import time
 
 from e2e_support import (BALL, GREEN, PAPER, RED, SHIRT, SKIPPED, STILL_FORMATS, PictureServer,
-                         decode_sample, device_length, differences_outside,
+                         blended_differences, decode_sample, device_length, differences_outside,
                          expect_animation_during_stall, expect_exit_zero, fail, find_run,
                          missing_prerequisite, pixel, region_differences, save_screen_on_failure,
-                         say, scaled_box_rows, screen_pixels, wait_for, wait_until, xdotool)
+                         say, scaled_box_rows, screen_pixels, uniform_differences, wait_for,
+                         wait_until, xdotool)
 from wayland_compositors import COMPOSITORS, CompositorError
 
 OUTER = (334, 298)  # the form's outer size
@@ -63,21 +65,31 @@ FACE = (239, 239, 239)  # Qt's button face, which the window and the box show
 
 
 class Window:
-    """Where the window is on the screen at `percent` per cent: `outer` is
-    the button-face rectangle found on the screen, the whole window where Qt
-    draws its title bar (its frame has the face's colour) and the client area
-    where it does not."""
+    """Where the window is on the screen at `percent` per cent. `outer` is
+    the button-face rectangle found on the screen: the whole window where Qt
+    draws its title bar (its frame has the face's colour), the client area
+    where it does not. Its top-left corner is exact. Its right and bottom
+    edges are at a whole scale; at a fractional one the compositor blends the
+    window's last half pixel into the screen, and Qt's title bar may leave a
+    pixel between the client area and the frame unpainted, so the client
+    area's size there is the one Qt gives it: each of the window's sizes and
+    title-bar margins rounded to device pixels, the client area what the
+    margins leave of the window."""
 
     def __init__(self, outer, percent, qt_title_bar):
         self.outer = outer
         self.percent = percent
-        if qt_title_bar:
-            self.client = (outer[0] + self.d(FRAME), outer[1] + self.d(TITLE))
-            self.client_end = (outer[0] + outer[2] - self.d(FRAME),
-                               outer[1] + outer[3] - self.d(FRAME))
+        frame = (self.d(FRAME), self.d(TITLE)) if qt_title_bar else (0, 0)
+        self.client = (outer[0] + frame[0], outer[1] + frame[1])
+        if percent % 100 == 0:
+            size = outer[2:]
         else:
-            self.client = outer[:2]
-            self.client_end = (outer[0] + outer[2], outer[1] + outer[3])
+            size = (self.d(OUTER[0]), self.d(OUTER[1]))
+        bottom = self.d(FRAME) if qt_title_bar else 0
+        self.client_end = (outer[0] + size[0] - frame[0], outer[1] + size[1] - bottom)
+        # The window is a fraction of a device pixel wide or high: the
+        # compositor draws its buffer that fraction smaller, blending.
+        self.blended = bool(OUTER[0] * percent % 100 or OUTER[1] * percent % 100)
 
     def d(self, length):
         return device_length(length, self.percent)
@@ -105,11 +117,14 @@ class Window:
         return tuple(box[i] + (2 * spot[i] + 1) * self.percent // 200 for i in (0, 1))
 
 
-def find_window(shot, percent, qt_title_bar):
+def find_window(shot, percent):
     """The window, found from the edit box's white inside: the rows just above
     it run in the button face from the window's left edge to its right one,
     the window goes up from there (in a column clear of Qt's title-bar icon
-    and title), and down in a column clear of every control."""
+    and title), and down in a column clear of every control. Qt draws a title
+    bar of the face's colour where the compositor offers to decorate no
+    window (weston, mutter, KWin without a decoration theme): the edit box
+    then lies a title bar's height further down in the face."""
     width, rgb = shot
     height = len(rgb) // (width * 3)
     d = lambda length: device_length(length, percent)
@@ -131,6 +146,7 @@ def find_window(shot, percent, qt_title_bar):
     column = left + d(FRAME + 310)
     while bottom < height - 1 and pixel(shot, column, bottom + 1) == FACE:
         bottom += 1
+    qt_title_bar = edit[1] - top > d(TITLE // 2)
     return Window((left, top, right - left + 1, bottom - top + 1), percent, qt_title_bar)
 
 
@@ -166,16 +182,20 @@ class Session:
         animate windows in) and, when given, has `outer_size` (give or take a
         pixel at a fractional scale, where the compositor rounds)."""
         last = [None]
-        slack = 1 if self.percent % 100 or not self.compositor.shows_device_pixels else 0
+        # At a fractional scale (or shrunk to logical pixels) the window's
+        # right and bottom edges are found up to a frame's width short (see
+        # Window).
+        slack = 0
+        if self.compositor.percent % 100:
+            slack = device_length(FRAME, self.percent) + 1
 
         def still():
             if self.program.poll() is not None:
                 fail(f"the program ended (exit code {self.program.returncode}) {what}")
             self.park()
-            found = find_window(screen_pixels(self.x_env), self.percent,
-                                self.compositor.qt_draws_title_bar)
+            found = find_window(screen_pixels(self.x_env), self.percent)
             if found and found.outer == (last[0].outer if last[0] else None) and \
-                    (outer_size is None or all(abs(found.outer[2 + i] - outer_size[i]) <= slack
+                    (outer_size is None or all(-slack <= found.outer[2 + i] - outer_size[i] <= 1
                                                for i in (0, 1))):
                 return True
             last[0] = found
@@ -222,34 +242,46 @@ class Session:
     def expect_picture(self, samples, account):
         seen = self.window.box_seen()
         box = self.window.at(BOX)
-        if self.compositor.shows_device_pixels:
-            rows = scaled_box_rows(decode_sample(samples, account), seen, FACE, self.percent)
-            differences = [None]
+        image = decode_sample(samples, account)
+        rows = scaled_box_rows(image, seen, FACE, self.percent)
+        result = [None]
+        if not self.compositor.shows_device_pixels:
+            # The output is shrunk to logical pixels, blending neighbours:
+            # the picture's areas of one colour must show in it at their
+            # place, the window's corner found to a pixel.
+            how = f"at {self.compositor.percent} % shrunk to logical pixels"
 
             def shown():
-                differences[0] = region_differences(screen_pixels(self.x_env), box, rows)
-                return differences[0][0] == 0
+                shot = screen_pixels(self.x_env)
+                result[0] = min((uniform_differences(shot, (box[0] + dx, box[1] + dy), rows)
+                                 for dx in (-1, 0, 1) for dy in (-1, 0, 1)),
+                                key=lambda found: found[0])
+                return result[0][0] == 0 and result[0][2] > 0
+        elif self.window.blended:
+            how = f"at {self.percent} %, blended by the compositor's fraction of a pixel"
 
-            if not wait_until(shown, 20):
-                fail(f"the box does not show {account} ({STILL_FORMATS[account]}) at "
-                     f"{self.percent} %: {differences[0][0]} of {seen[0] * seen[1]} pixels differ; "
-                     f"the first: {differences[0][1]}")
-            say(f"{account} ({STILL_FORMATS[account]}) shown pixel for pixel at {self.percent} %")
-            excluded = [(*box, *seen)]
+            def shown():
+                result[0] = blended_differences(screen_pixels(self.x_env), box, rows, FACE)
+                return result[0][0] == 0
         else:
-            # The output is shrunk: the picture's colours blend at its edges.
-            # The box's place holds something other than the face, and what
-            # is beyond the box is checked at the window's edge.
-            wait_for(lambda: self.box_pixel((4, 4)) != FACE or
-                     self.box_pixel((40, 60)) != FACE, 20, f"the picture {account} in the box")
-            time.sleep(0.5)
-            excluded = [self.window.outer]
-            say(f"{account} ({STILL_FORMATS[account]}) shows in the window at "
-                f"{self.compositor.percent} % shrunk to logical pixels")
+            how = f"pixel for pixel at {self.percent} %"
+
+            def shown():
+                result[0] = region_differences(screen_pixels(self.x_env), box, rows)
+                return result[0][0] == 0
+
+        if not wait_until(shown, 20):
+            fail(f"the box does not show {account} ({STILL_FORMATS[account]}) {how}: "
+                 f"{result[0][0]} of {seen[0] * seen[1]} pixels differ; the first: {result[0][1]}")
+        say(f"{account} ({STILL_FORMATS[account]}) shown {how}")
         # The controls change (the text typed, the button's focus), and the
         # box is checked above: anything else that changed since the form
-        # stood empty is the box drawn where it must not be.
-        excluded += [self.window.rect(EDIT_RECT), self.window.rect(BUTTON_RECT)]
+        # stood empty is the box drawn where it must not be. A blending
+        # compositor carries the box's edge a pixel further.
+        grow = 0 if self.compositor.shows_device_pixels and not self.window.blended else 2
+        excluded = [(x - grow, y - grow, width + 2 * grow, height + 2 * grow)
+                    for x, y, width, height in ((*box, *seen), self.window.rect(EDIT_RECT),
+                                                self.window.rect(BUTTON_RECT))]
         outside = differences_outside(screen_pixels(self.x_env), self.baseline, excluded)
         if outside[0]:
             fail(f"{account}: {outside[0]} pixels outside the box changed; the first: {outside[1]}")
@@ -309,7 +341,8 @@ def run(program, samples, server, compositor):
     say(f"{compositor.name} ready at {compositor.percent} % in {time.monotonic() - started:.1f} s")
     session = None
     try:
-        save_screen_on_failure(dict(os.environ))
+        save_screen_on_failure(dict(os.environ),
+                               f"e2e-failure-{compositor.name}-{compositor.percent}.png")
         session = Session(program, compositor)
         size = tuple(device_length(length, session.percent) for length in OUTER)
         session.settle("after the start", size)

@@ -53,10 +53,6 @@ class Compositor:
 
     name = ""
     program = ""
-    # Whether Qt draws the window's title bar (client-side decoration) or the
-    # compositor frames the window itself, or leaves it bare (KWin without a
-    # decoration theme).
-    qt_draws_title_bar = True
     # Whether the X window shows the output's device pixels one to one; mutter
     # --nested shows a fractionally scaled output shrunk to logical pixels.
     shows_device_pixels = True
@@ -72,15 +68,16 @@ class Compositor:
 
     # What this machine and Qt can do.
 
-    def unsupported(self, qt_version):
+    def unsupported(self, qt_version=None):
         """Why the compositor cannot run the program at this scale here, or
         None. A whole scale works everywhere; a fractional one needs Qt 6.5 or
         later (wp_fractional_scale_v1 with wp_viewporter): Qt 6.4 draws at the
         next whole buffer scale and the compositor shrinks that buffer, so no
-        picture pixel lands on a device pixel of its own."""
+        picture pixel lands on a device pixel of its own. Without a Qt
+        version, only the compositor is asked."""
         if not shutil.which(self.program):
             return f"{self.program} not found"
-        if self.percent % 100 and qt_version < (6, 5):
+        if self.percent % 100 and qt_version and qt_version < (6, 5):
             return (f"Qt {'.'.join(map(str, qt_version))} draws at whole buffer scales only, so at "
                     f"{self.percent} % the compositor scales its buffer and no pixel can be checked")
         return None
@@ -175,7 +172,7 @@ class Weston(Compositor):
     name = "weston"
     program = "weston"
 
-    def unsupported(self, qt_version):
+    def unsupported(self, qt_version=None):
         if self.percent % 100:
             return "weston's outputs take whole scales only"
         return super().unsupported(qt_version)
@@ -197,19 +194,16 @@ class KWin(Compositor):
     """kwin_wayland with its x11 backend. KWin 5 takes the output's scale from
     --scale (the X window then grows by it); KWin 6's --scale only enlarges
     the X window, and kscreen-doctor sets the output's scale over the
-    compositor's output management, through the session's D-Bus. Without a
-    decoration theme installed KWin leaves its windows bare, and Qt, told
-    that the compositor decorates, draws no title bar."""
+    compositor's output management."""
 
     name = "kwin"
     program = "kwin_wayland"
-    qt_draws_title_bar = False
 
     def __init__(self, percent):
         super().__init__(percent)
         self.major = None
 
-    def unsupported(self, qt_version):
+    def unsupported(self, qt_version=None):
         reason = super().unsupported(qt_version)
         if reason:
             return reason
@@ -265,7 +259,9 @@ class KWin(Compositor):
     def _after_start(self):
         if self.major < 6 or self.percent == 100:
             return
-        env = dict(self.env, WAYLAND_DISPLAY=SOCKET, QT_QPA_PLATFORM="offscreen")
+        # kscreen-doctor as a Wayland client of this KWin; KScreen starts its
+        # backend on the session bus.
+        env = dict(self.env, WAYLAND_DISPLAY=SOCKET, QT_QPA_PLATFORM="wayland")
         env.pop("DISPLAY", None)
 
         def outputs():
@@ -279,9 +275,18 @@ class KWin(Compositor):
         if not _wait_until(lambda: outputs(), 30):
             raise CompositorError("kscreen-doctor found no output of KWin's")
         name = outputs()[0]["name"]
-        subprocess.run(["kscreen-doctor", f"output.{name}.scale.{self.scale:g}"], env=env,
-                       stdout=self.log, stderr=subprocess.STDOUT, timeout=60, check=False)
-        if not _wait_until(lambda: abs(outputs()[0].get("scale", 0) - self.scale) < 1e-3, 30):
+
+        def scaled():
+            # Shortly after KWin's start the output may not be known to
+            # KScreen's backend yet, and the change is refused: try again.
+            subprocess.run(["kscreen-doctor", f"output.{name}.scale.{self.scale:g}"], env=env,
+                           stdout=self.log, stderr=subprocess.STDOUT, timeout=60, check=False)
+            if any(abs(output.get("scale", 0) - self.scale) < 1e-3 for output in outputs()):
+                return True
+            time.sleep(1)
+            return False
+
+        if not _wait_until(scaled, 60):
             raise CompositorError(f"KWin's output {name} did not take the scale {self.scale:g}:\n"
                                   f"{self.log_text()}")
 
