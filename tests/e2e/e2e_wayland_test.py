@@ -279,6 +279,10 @@ class Session:
         # stood empty is the box drawn where it must not be. A blending
         # compositor carries the box's edge a pixel further.
         grow = 0 if self.compositor.shows_device_pixels and not self.window.blended else 2
+        if not self.compositor.shows_device_pixels:
+            # Shrunk, the window's last rows blend the box's edge with Qt's
+            # frame below it.
+            seen = (seen[0], self.window.outer[1] + self.window.outer[3] + grow - box[1])
         excluded = [(x - grow, y - grow, width + 2 * grow, height + 2 * grow)
                     for x, y, width, height in ((*box, *seen), self.window.rect(EDIT_RECT),
                                                 self.window.rect(BUTTON_RECT))]
