@@ -152,11 +152,11 @@ def main():
         return
     if "memory" in what:
         print(f"idle memory on Wayland, median of {RUNS} starts each, window up for "
-              f"{IDLE_SECONDS} s:")
+              f"{IDLE_SECONDS} s:", flush=True)
         for name in COMPOSITORS:
             on_xvfb(100, bin_folder, "--inside", "memory", name)
     if "cpu" in what:
-        print("the picture box's animation on Wayland:")
+        print("the picture box's animation on Wayland:", flush=True)
         on_xvfb(125, bin_folder, "--inside", "cpu", "kwin", "125")
 
 

@@ -35,8 +35,11 @@ Checked:
      (super+shift+M) leave the program running, with the form at its place
      and the picture in the box;
   6. Esc ends the program with exit code 0.
-Where mutter shows a fractional scale shrunk to logical pixels, 2 and 3 are
-checked at that size: the window and the screen around it.
+At 125 % the window is 417.5 x 372.5 device pixels, and the compositor draws
+Qt's buffer of whole pixels that fraction smaller: each screen pixel may then
+blend the expected one with its right and lower neighbours. Where mutter shows
+a fractional scale shrunk to logical pixels, 2 is checked on the picture's
+areas of one colour at that size, and 3 on the screen around the window.
 Exit code 77 means that the compositor, a tool or the display is missing, or
 that the compositor or Qt cannot do the scale (the test is skipped).
 """
