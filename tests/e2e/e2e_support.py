@@ -49,19 +49,24 @@ def say(message):
 
 
 def fail(message):
-    """Ends the test as failed; the screen goes to e2e-failure.png in the
-    current folder when save_screen_on_failure was called."""
+    """Ends the test as failed; the screen goes to e2e-failure.png (or the
+    name given) in the current folder when save_screen_on_failure was
+    called."""
     print("e2e: FAIL: " + message, file=sys.stderr, flush=True)
     if _screenshot_env is not None:
-        subprocess.run(["import", "-silent", "-window", "root", "e2e-failure.png"],
-                       env=_screenshot_env, timeout=20, check=False)
-        print(f"e2e: the screen is in {os.path.abspath('e2e-failure.png')}", file=sys.stderr)
+        env, name = _screenshot_env
+        try:
+            subprocess.run(["import", "-silent", "-window", "root", name], env=env, timeout=60,
+                           check=False)
+            print(f"e2e: the screen is in {os.path.abspath(name)}", file=sys.stderr)
+        except subprocess.TimeoutExpired:
+            print("e2e: the screen could not be read", file=sys.stderr)
     sys.exit(1)
 
 
-def save_screen_on_failure(env):
+def save_screen_on_failure(env, name="e2e-failure.png"):
     global _screenshot_env
-    _screenshot_env = env
+    _screenshot_env = (env, name)
 
 
 def wait_until(predicate, limit):
@@ -312,9 +317,98 @@ def box_rows(image, seen, face, picture_pixel):
     return rows
 
 
-def scaled_box_rows(image, seen, face, scale):
-    """box_rows at a whole `scale`: each picture pixel an s x s block."""
-    return box_rows(image, seen, face, lambda device: device // scale)
+def device_length(length, percent):
+    """A length of the form (96-DPI units) in device pixels at `percent` per
+    cent, rounded half up as the program's views round it."""
+    return (2 * length * percent + 100) // 200
+
+
+def picture_pixel_at(device, percent):
+    """The picture pixel that nearest-neighbour sampling shows at device pixel
+    `device` of the box at `percent` per cent: the one under its centre. At a
+    whole scale s each picture pixel becomes an s x s block."""
+    return (2 * device + 1) * 100 // (2 * percent)
+
+
+def scaled_box_rows(image, seen, face, percent):
+    """box_rows at `percent` per cent, in nearest neighbour."""
+    return box_rows(image, seen, face, lambda device: picture_pixel_at(device, percent))
+
+
+def blended_differences(shot, origin, rows, face):
+    """Like region_differences, for a compositor that draws the window a
+    fraction of a pixel smaller than its buffer (a window of half a device
+    pixel at the scale): each screen pixel may blend the expected pixel with
+    its right and lower neighbours (the face beyond the last row and column),
+    so each channel must lie within theirs, give or take one."""
+    width = len(rows[0]) // 3
+    beyond = bytes(face) * (width + 1)
+    grid = [row + bytes(face) for row in rows] + [beyond]
+    count, first = 0, None
+    for y in range(len(rows)):
+        at = ((origin[1] + y) * shot[0] + origin[0]) * 3
+        if shot[1][at:at + len(rows[y])] == rows[y]:
+            continue
+        for x in range(width):
+            got = pixel(shot, origin[0] + x, origin[1] + y)
+            near = [grid[y + dy][(x + dx) * 3:(x + dx) * 3 + 3] for dy in (0, 1) for dx in (0, 1)]
+            if any(not min(n[c] for n in near) - 1 <= got[c] <= max(n[c] for n in near) + 1
+                   for c in range(3)):
+                count += 1
+                if first is None:
+                    first = f"({x}, {y}) is {got}, expected a blend of {[tuple(n) for n in near]}"
+    return count, first
+
+
+def uniform_differences(shot, origin, rows, tolerance=2):
+    """For a screen that shows the window shrunk from device pixels to
+    logical ones (blending neighbours): the pixels of `rows` whose 3 x 3
+    neighbourhood has one colour must show that colour on `shot` from
+    `origin`, give or take `tolerance` per channel. A count of those that
+    differ, a description of the first, and how many were checked."""
+    count, first, checked = 0, None, 0
+    width = len(rows[0]) // 3
+    for y in range(1, len(rows) - 1):
+        for x in range(1, width - 1):
+            colour = rows[y][x * 3:x * 3 + 3]
+            if any(rows[y + dy][(x + dx) * 3:(x + dx) * 3 + 3] != colour
+                   for dy in (-1, 0, 1) for dx in (-1, 0, 1)):
+                continue
+            checked += 1
+            got = pixel(shot, origin[0] + x, origin[1] + y)
+            if any(abs(got[c] - colour[c]) > tolerance for c in range(3)):
+                count += 1
+                if first is None:
+                    first = f"({x}, {y}) is {got}, expected {tuple(colour)}"
+    return count, first, checked
+
+
+def differences_outside(shot, baseline, excluded):
+    """The pixels of `shot` that differ from `baseline` (the same screen
+    earlier) outside the rectangles `excluded` ((x, y, width, height)): a
+    count and a description of the first."""
+    width, rgb = shot
+    old = baseline[1]
+    count, first = 0, None
+    for y in range(min(len(rgb), len(old)) // (width * 3)):
+        start = y * width * 3
+        row, before = bytearray(rgb[start:start + width * 3]), bytearray(old[start:start + width * 3])
+        if row == before:
+            continue
+        for x0, y0, w, h in excluded:
+            if y0 <= y < y0 + h:
+                left, right = max(0, x0) * 3, min(width, x0 + w) * 3
+                if left < right:
+                    row[left:right] = before[left:right]
+        if row == before:
+            continue
+        for x in range(width):
+            if row[x * 3:x * 3 + 3] != before[x * 3:x * 3 + 3]:
+                count += 1
+                if first is None:
+                    first = (f"({x}, {y}) is {tuple(row[x * 3:x * 3 + 3])}, "
+                             f"was {tuple(before[x * 3:x * 3 + 3])}")
+    return count, first
 
 
 def region_differences(shot, origin, rows):
