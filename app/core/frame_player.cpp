@@ -42,6 +42,6 @@ void FramePlayer::Run(std::stop_token stop) {
     }
     if (stop.stop_requested()) break;
     cursor_->Advance();
-    show_(*cursor_);
+    show_(*cursor_, stop);
   }
 }
