@@ -4,11 +4,11 @@
 // cursor's DelayMs(); then the cursor moves on (after the last frame back to
 // the first, for ever) and the new frame is handed to the show callback, on
 // the player's thread, with the thread's stop token (a callback that waits
-// for the screen stops waiting when Stop() is called). Between frames the thread sleeps on a condition
-// variable, so an idle animation costs no CPU. Stop() wakes the thread, waits
-// until it has ended and hands the cursor back, standing on the frame that was
-// shown last; the destructor stops too. The callback must not touch widgets or
-// call into a window's procedure: it runs on the player's thread.
+// for the screen stops waiting when Stop() is called). Between frames the thread sleeps on a
+// condition variable, so an idle animation costs no CPU. Stop() wakes the thread, waits until it
+// has ended and hands the cursor back, standing on the frame that was shown last; the destructor
+// stops too. The callback must not touch widgets or call into a window's procedure: it runs on the
+// player's thread.
 #ifndef SHOW_VIEWER_APP_CORE_FRAME_PLAYER_H
 #define SHOW_VIEWER_APP_CORE_FRAME_PLAYER_H
 

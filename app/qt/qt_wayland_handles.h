@@ -40,7 +40,7 @@ QtWaylandWindow QtWaylandWindowOf(QWindow* window);
 // there the window's surface lives exactly from its show to its hide or the
 // platform window's end, which QWindow and QPlatformSurfaceEvent report.
 std::vector<QMetaObject::Connection> ConnectSurfaceSignals(QWindow* window, QObject* context,
-                                                            std::function<void()> created,
-                                                            std::function<void()> destroyed);
+                                                           std::function<void()> created,
+                                                           std::function<void()> destroyed);
 
 #endif

@@ -24,8 +24,8 @@ QtWaylandWindow QtWaylandWindowOf(QWindow* window) {
 }
 
 std::vector<QMetaObject::Connection> ConnectSurfaceSignals(QWindow* /*window*/,
-                                                            QObject* /*context*/,
-                                                            std::function<void()> /*created*/,
-                                                            std::function<void()> /*destroyed*/) {
+                                                           QObject* /*context*/,
+                                                           std::function<void()> /*created*/,
+                                                           std::function<void()> /*destroyed*/) {
   return {};
 }

@@ -21,8 +21,7 @@ QNativeInterface::Private::QWaylandWindow* WaylandWindow(QWindow* window) {
 }  // namespace
 
 wl_display* QtWaylandDisplay() {
-  auto* app = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QWaylandApplication>()
-                      : nullptr;
+  auto* app = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QWaylandApplication>() : nullptr;
   return app ? app->display() : nullptr;
 }
 
@@ -34,8 +33,8 @@ QtWaylandWindow QtWaylandWindowOf(QWindow* window) {
 }
 
 std::vector<QMetaObject::Connection> ConnectSurfaceSignals(QWindow* window, QObject* context,
-                                                            std::function<void()> created,
-                                                            std::function<void()> destroyed) {
+                                                           std::function<void()> created,
+                                                           std::function<void()> destroyed) {
   QNativeInterface::Private::QWaylandWindow* wayland = WaylandWindow(window);
   if (!wayland) return {};
   using Signals = QNativeInterface::Private::QWaylandWindow;

@@ -110,8 +110,8 @@ void OnGlobal(void* data, wl_registry* registry, std::uint32_t name, const char*
   } else if (which == wl_shm_interface.name && !globals.shm) {
     globals.shm = static_cast<wl_shm*>(wl_registry_bind(registry, name, &wl_shm_interface, 1));
   } else if (which == wp_viewporter_interface.name && !globals.viewporter) {
-    globals.viewporter = static_cast<wp_viewporter*>(
-        wl_registry_bind(registry, name, &wp_viewporter_interface, 1));
+    globals.viewporter =
+        static_cast<wp_viewporter*>(wl_registry_bind(registry, name, &wp_viewporter_interface, 1));
   }
 }
 void OnGlobalRemove(void* /*data*/, wl_registry* /*registry*/, std::uint32_t /*name*/) {}
@@ -172,7 +172,8 @@ class QtSubsurface final : public WaylandSurface {
       wl_region* none = wl_compositor_create_region(globals_.compositor);
       wl_surface_set_input_region(surface_, none);
       wl_region_destroy(none);
-      if (globals_.viewporter) viewport_ = wp_viewporter_get_viewport(globals_.viewporter, surface_);
+      if (globals_.viewporter)
+        viewport_ = wp_viewporter_get_viewport(globals_.viewporter, surface_);
       placed_ = {};
       shown_ = false;
     }
@@ -475,7 +476,7 @@ std::unique_ptr<WaylandSurface> WaylandSurface::Connect() {
 }
 
 std::vector<QMetaObject::Connection> WaylandSurface::WatchSurface(QWindow* window, QObject* context,
-                                                                 std::function<void()> created,
-                                                                 std::function<void()> destroyed) {
+                                                                  std::function<void()> created,
+                                                                  std::function<void()> destroyed) {
   return ConnectSurfaceSignals(window, context, std::move(created), std::move(destroyed));
 }

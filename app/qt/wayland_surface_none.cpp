@@ -4,9 +4,8 @@
 
 std::unique_ptr<WaylandSurface> WaylandSurface::Connect() { return nullptr; }
 
-std::vector<QMetaObject::Connection> WaylandSurface::WatchSurface(QWindow* /*window*/,
-                                                                 QObject* /*context*/,
-                                                                 std::function<void()> /*created*/,
-                                                                 std::function<void()> /*destroyed*/) {
+std::vector<QMetaObject::Connection> WaylandSurface::WatchSurface(
+    QWindow* /*window*/, QObject* /*context*/, std::function<void()> /*created*/,
+    std::function<void()> /*destroyed*/) {
   return {};
 }

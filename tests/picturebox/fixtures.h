@@ -41,9 +41,10 @@ QImage Pattern(QSize size);
 bool ShowAndWait(QWidget& widget);
 // True on the X11 platform, where the box draws into its own native window.
 bool OnX11();
-// What the box shows, as RGB32 of its logical size: Qt's rendering of it, or
-// on X11 the pixels of its native window as the X server holds them (device
-// pixel ratio 1 assumed there).
+// What the box shows, as RGB32 of its logical size: Qt's rendering of it (one
+// device pixel of each logical one at a whole scale above 1), or on X11 the
+// pixels of its native window as the X server holds them (device pixel ratio
+// 1 assumed there).
 QImage Shot(QWidget& box);
 // What the box should show for a picture (null: none) over its background.
 QImage Expected(QSize boxSize, QColor background, const QImage& picture);

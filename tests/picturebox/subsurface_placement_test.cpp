@@ -137,8 +137,8 @@ TEST(SubsurfacePlacementTest, QtsRoundingAtFractionalScales) {
     int value;
     double scale;
     int expected;
-  } cases[] = {{72, 1.25, 90}, {191, 1.25, 239}, {1, 1.5, 2},    {187, 1.5, 281},
-               {-1, 1.5, -2},  {187, 1.75, 327}, {3, 1.75, 5},   {208, 2, 416}};
+  } cases[] = {{72, 1.25, 90}, {191, 1.25, 239}, {1, 1.5, 2},  {187, 1.5, 281},
+               {-1, 1.5, -2},  {187, 1.75, 327}, {3, 1.75, 5}, {208, 2, 416}};
   for (const auto& c : cases)
     EXPECT_EQ(QtScaled(c.value, c.scale), c.expected) << c.value << " x " << c.scale;
 }
