@@ -12,6 +12,11 @@
 
 set(SHOW_VIEWER_DEBIAN_SOURCES "libjpeg-turbo;giflib;libpng1.6")
 
+# The suite that serves these versions (with its -updates and -security
+# suites). They are fetched from it on every Debian release that builds the
+# project, so the same commit gives the same Windows program on each.
+set(SHOW_VIEWER_DEBIAN_SOURCES_SUITE "bookworm")
+
 set(DEBIAN_LIBJPEG_TURBO_VERSION "1:2.1.5-2")
 set(DEBIAN_LIBJPEG_TURBO_DSC "libjpeg-turbo_2.1.5-2.dsc")
 set(DEBIAN_LIBJPEG_TURBO_DSC_SHA256 "d718ead0dfbcbc8523665c02a7f7152e31039ded641d022868722623bb3b486d")

@@ -90,10 +90,10 @@ class RleRows {
       const unsigned count = data_[pos_], value = data_[pos_ + 1];
       pos_ += 2;
       if (count > 0) {  // a run of one index (RLE8) or two alternating ones (RLE4)
-        if (count > unsigned(width_ - x_)) return false;
-        for (unsigned i = 0; i < count; ++i)
+        const unsigned shown = std::min(count, unsigned(width_ - x_));
+        for (unsigned i = 0; i < shown; ++i)
           out[x_ + int(i)] = palette_[rle4_ ? (i & 1 ? value & 0x0F : value >> 4) : value];
-        x_ += int(count);
+        x_ += int(shown);
         continue;
       }
       switch (value) {
@@ -116,14 +116,14 @@ class RleRows {
           return true;
         }
         default: {  // an absolute block of `value` indices, padded to 16 bits
-          if (value > unsigned(width_ - x_)) return false;
           const std::size_t bytes = rle4_ ? (value + 1) / 2 : value;
           if (size_ - pos_ < bytes) return false;
           const unsigned char* in = data_ + pos_;
-          for (unsigned i = 0; i < value; ++i)
+          const unsigned shown = std::min(value, unsigned(width_ - x_));
+          for (unsigned i = 0; i < shown; ++i)
             out[x_ + int(i)] =
                 palette_[rle4_ ? (i & 1 ? in[i / 2] & 0x0F : in[i / 2] >> 4) : in[i]];
-          x_ += int(value);
+          x_ += int(shown);
           pos_ += std::min(bytes + (bytes & 1), size_ - pos_);
         }
       }

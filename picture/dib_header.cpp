@@ -19,9 +19,8 @@ bool IsOs2Version2(std::size_t headerSize) {
          headerSize != kV2Header && headerSize != kV3Header;
 }
 
-// One run of set bits (or none), within the pixel's `bits`.
-bool UsableMask(std::uint32_t mask, unsigned bits) {
-  if (bits < 32 && (mask >> bits) != 0) return false;
+// One run of set bits, or none.
+bool OneRun(std::uint32_t mask) {
   if (mask == 0) return true;
   const std::uint32_t shifted = mask >> std::countr_zero(mask);
   return (shifted & (shifted + 1)) == 0;
@@ -118,20 +117,27 @@ std::optional<DibHeader> ReadDibHeader(const unsigned char* data, std::size_t si
 
   if (header.compression == DibCompression::Bitfields) {
     const unsigned char* masks = data + kInfoHeader;
-    header.redMask = Dword(masks);
-    header.greenMask = Dword(masks + 4);
-    header.blueMask = Dword(masks + 8);
+    const std::uint32_t pixelBits = bits < 32 ? (std::uint32_t{1} << bits) - 1 : ~std::uint32_t{0};
+    header.redMask = Dword(masks) & pixelBits;
+    header.greenMask = Dword(masks + 4) & pixelBits;
+    header.blueMask = Dword(masks + 8) & pixelBits;
     // BI_BITFIELDS in a V3 or later header: the header's alpha mask counts.
-    if (masksWanted == 4 || headerMasks == 4) header.alphaMask = Dword(masks + 12);
+    if (masksWanted == 4 || headerMasks == 4) header.alphaMask = Dword(masks + 12) & pixelBits;
     for (std::uint32_t mask : {header.redMask, header.greenMask, header.blueMask, header.alphaMask})
-      if (!UsableMask(mask, bits)) return std::nullopt;
+      if (!OneRun(mask)) return std::nullopt;
   } else if (bits == 16) {
     header.redMask = 0x7C00, header.greenMask = 0x03E0, header.blueMask = 0x001F;
   } else if (bits == 32) {
+    // The fourth byte is not a channel, whatever masks the header names.
     header.redMask = 0xFF0000, header.greenMask = 0xFF00, header.blueMask = 0xFF;
-    header.alphaMask = 0xFF000000u;
   }
 
   if (indexed && header.paletteEntries == 0) header.paletteEntries = 1u << bits;
   return header;
+}
+
+std::optional<std::uint64_t> DibPackedPixelOffset(const DibHeader& header) {
+  if (header.paletteEntries > 256) return std::nullopt;
+  return std::uint64_t{header.paletteOffset} +
+         std::uint64_t{header.paletteEntries} * header.paletteEntrySize;
 }

@@ -16,17 +16,17 @@ constexpr std::size_t kDirectoryHeader = 6, kEntrySize = 16;
 Image DecodeIconBitmap(const unsigned char* image, std::size_t size) {
   const std::optional<DibHeader> header = ReadDibHeader(image, size);
   if (!header || !WithinPixelBudget(header->width, header->height / 2)) return {};
-  if (header->bitCount <= 8 && header->paletteEntries > 256) return {};
-  const std::uint64_t paletteBytes =
-      std::uint64_t{header->paletteEntries} * header->paletteEntrySize;
-  if (paletteBytes > size - header->paletteOffset) return {};
-  const std::size_t pixelStart = header->paletteOffset + std::size_t(paletteBytes);
+  const std::optional<std::uint64_t> packed = DibPackedPixelOffset(*header);
+  if (!packed || *packed > size) return {};
+  const std::size_t pixelStart = std::size_t(*packed);
 
   DibParts parts;
   parts.header = *header;
   parts.header.height = header->height / 2;
+  if (header->bitCount == 32 && header->compression == DibCompression::None)
+    parts.header.alphaMask = 0xFF000000u;
   parts.palette = image + header->paletteOffset;
-  parts.paletteBytes = std::size_t(paletteBytes);
+  parts.paletteBytes = pixelStart - header->paletteOffset;
   parts.pixels = image + pixelStart;
   parts.pixelBytes = size - pixelStart;
   parts.icon = true;
@@ -45,10 +45,11 @@ Image DecodeIco(const unsigned char* data, std::size_t size) {
   if (data == nullptr || size < kDirectoryHeader + kEntrySize) return {};
   const std::uint32_t type = Word(data + 2);
   if (Word(data) != 0 || (type != 1 && type != 2) || Word(data + 4) == 0) return {};
-  const unsigned char* entry = data + kDirectoryHeader;
-  const std::uint64_t bytes = Dword(entry + 8), offset = Dword(entry + 12);
-  if (bytes == 0 || offset >= size || bytes > size - offset) return {};
+  // The entry's byte count (at 8) is not read: the image runs to the file's end.
+  const std::size_t offset = Dword(data + kDirectoryHeader + 12);
+  if (offset < kDirectoryHeader + kEntrySize || offset >= size) return {};
   const unsigned char* image = data + offset;
-  if (IsPng(image, std::size_t(bytes))) return DecodePngInIcon(image, std::size_t(bytes));
-  return DecodeIconBitmap(image, std::size_t(bytes));
+  const std::size_t bytes = size - offset;
+  if (IsPng(image, bytes)) return DecodePngInIcon(image, bytes);
+  return DecodeIconBitmap(image, bytes);
 }

@@ -1,7 +1,7 @@
 // Bitmap decoding against Qt's BMP reader on the same bytes in memory: a
 // 4-megapixel (2048 x 2048) bitmap of 24 bits per pixel, of 32 bits without
-// alpha (the alpha byte 0 everywhere, which our decoder must scan to find it
-// unused), of 32 bits with alpha in a V5 header, and an RLE8 picture. Ours is
+// masks (the fourth byte 0 everywhere), of 32 bits with alpha in a V5 header,
+// and an RLE8 picture. Ours is
 // DecodePicture, which makes premultiplied ARGB32; Qt's is QImageReader told
 // the format ("bmp", no guessing) reading into the image format it chooses.
 // Each figure is the best of the runs, the two taking turns. The target is a

@@ -164,6 +164,29 @@ const std::vector<BitmapCase>& Cases() {
        2,
        1,
        {kGreen, kRed}},
+      // A pixel offset of 0: the pixels follow the colour table the header
+      // describes (2 entries here), or the masks.
+      {"info_8bit_pixel_offset_0",
+       [] {
+         ByteVector bytes = BuildBmp(WithPalette(Recipe(kInfoHeader, 3, 1, 8, Rows({{1, 0, 1}}, 8)),
+                                                 {0xFF0000, 0x00FF00}, 2));
+         PutDword(bytes, 10, 0);
+         return bytes;
+       },
+       3,
+       1,
+       {kGreen, kRed, kGreen}},
+      {"bitfields_16bit_pixel_offset_0",
+       [] {
+         ByteVector bytes =
+             BuildBmp(WithMasks(Recipe(kInfoHeader, 2, 1, 16, Rows({{0xF800, 0x001F}}, 16)),
+                                kBiBitfields, {0xF800, 0x07E0, 0x001F}));
+         PutDword(bytes, 10, 0);
+         return bytes;
+       },
+       2,
+       1,
+       {kRed, kBlue}},
       // Direct colour.
       {"info_24bit_bottom_up",
        [] {
@@ -235,6 +258,17 @@ const std::vector<BitmapCase>& Cases() {
        4,
        1,
        {kRed, 0x88880000u, kClear, kGreen}},
+      // Masks wider than 16 bits are trimmed to them: red keeps 0xF800, and
+      // the alpha mask, all above bit 15, is no alpha at all.
+      {"v3_bitfields_16bit_masks_trimmed",
+       [] {
+         return BuildBmp(
+             WithMasks(Recipe(kV3Header, 4, 1, 16, Rows({{0xF800, 0x07E0, 0x001F, 0xFFFF}}, 16)),
+                       kBiBitfields, {0x00FFF800, 0x07E0, 0x001F, 0xFF000000u}));
+       },
+       4,
+       1,
+       {kRed, kGreen, kBlue, kWhite}},
       // Masks of 10 bits and 2 bits of alpha: green 512 of 1023 is
       // round(127.6) = 128; alpha 1 of 3 is 85.
       {"alphabitfields_32bit_10_10_10_2",
@@ -268,13 +302,32 @@ const std::vector<BitmapCase>& Cases() {
        2,
        1,
        {OpaquePixel(0x11, 0x22, 0x33), kRed}},
-      {"v5_rgb_32bit_alpha_byte",
+      // 32 bits without masks: the fourth byte is not read, in every header
+      // version; a V4 or V5 header's masks count only with BI_BITFIELDS.
+      {"info_rgb_32bit_fourth_byte_ignored",
+       [] {
+         return BuildBmp(
+             Recipe(kInfoHeader, 3, 1, 32, Rows({{0x40FFFFFFu, 0x80123456u, 0x01000000u}}, 32)));
+       },
+       3,
+       1,
+       {kWhite, Opaque(0x123456), kBlack}},
+      {"v5_rgb_32bit_fourth_byte_ignored",
        [] {
          return BuildBmp(Recipe(kV5Header, 2, 1, 32, Rows({{0x40FFFFFFu, 0xFF123456u}}, 32)));
        },
        2,
        1,
-       {0x40404040u, Opaque(0x123456)}},
+       {kWhite, Opaque(0x123456)}},
+      {"v4_rgb_32bit_header_masks_ignored",
+       [] {
+         return BuildBmp(
+             WithMasks(Recipe(kV4Header, 2, 1, 32, Rows({{0x80FF0000u, 0x0000FF00u}}, 32)), kBiRgb,
+                       {0xFF, 0xFF00, 0xFF0000, 0xFF000000u}));
+       },
+       2,
+       1,
+       {kRed, kGreen}},
       {"info_rgb_32bit_zero_alpha_is_opaque",
        [] {
          return BuildBmp(Recipe(kInfoHeader, 2, 1, 32, Rows({{0x00123456, 0x00FFFFFF}}, 32)));
@@ -334,6 +387,27 @@ const std::vector<BitmapCase>& Cases() {
        5,
        1,
        {kWhite, kRed, kGreen, kBlue, kWhite}},
+      // Runs past the end of their row are cut there, and the codes after
+      // them still count. RLE8, 3 wide, bottom row first: a run of 5 greens
+      // (3 shown), a run of 2 reds (none shown), end of line; an absolute
+      // block of 5 (blue, white, blue shown; padded to 6 bytes), end of bitmap.
+      {"rle8_runs_past_row_cut",
+       [] {
+         return Rle(kBiRle8, 3, 2, {5, 1, 2, 0, 0, 0, 0, 5, 2, 3, 2, 0, 0, 0, 0, 1});
+       },
+       3,
+       2,
+       {kBlue, kWhite, kBlue, kGreen, kGreen, kGreen}},
+      // RLE4: a run of 5 of 1 and 2 (3 shown), end of line; an absolute block
+      // of 5 indices 3, 0, 1, 2, 3 (3 shown; 3 bytes padded to 4), end of
+      // bitmap.
+      {"rle4_runs_past_row_cut",
+       [] {
+         return Rle(kBiRle4, 3, 2, {5, 0x12, 0, 0, 0, 5, 0x30, 0x12, 0x30, 0, 0, 1});
+       },
+       3,
+       2,
+       {kWhite, kRed, kGreen, kGreen, kBlue, kGreen}},
       // Icons and cursors: the AND mask makes bits of 1 transparent.
       {"ico_1bit_mask",
        [] {
@@ -418,6 +492,53 @@ const std::vector<BitmapCase>& Cases() {
        1,
        1,
        {kGreen}},
+      // A V5 header in an icon: the fourth byte of 32 bits without masks is
+      // alpha there too.
+      {"ico_v5_rgb_32bit_alpha",
+       [] {
+         return BuildIcon({IconImage(
+             Recipe(kV5Header, 2, 1, 32, Rows({{0x80FF0000u, 0xFF0000FFu}}, 32)), {{1, 1}})});
+       },
+       2,
+       1,
+       {0x80800000u, kBlue}},
+      // A colour count between 2^bits and 256 is the palette's length: the
+      // pixels follow its 18 entries, of which 16 are used.
+      {"ico_4bit_colour_count_beyond_depth",
+       [] {
+         std::vector<std::uint32_t> palette = GreyPalette16();
+         palette.insert(palette.end(), {0x123456, 0x654321});
+         return BuildIcon({IconImage(
+             WithPalette(Recipe(kInfoHeader, 3, 1, 4, Rows({{15, 1, 0}}, 4)), palette, 18),
+             {{0, 0, 1}})});
+       },
+       3,
+       1,
+       {kWhite, Grey(17), kClear}},
+      // A cursor whose directory entry counts only the header's 40 bytes: the
+      // image is read as far as the file holds it.
+      {"cur_entry_declares_fewer_bytes",
+       [] {
+         ByteVector bytes =
+             BuildIcon({IconImage(Recipe(kInfoHeader, 2, 2, 24,
+                                         Rows({{0xFFFFFF, 0x123456}, {0x654321, 0xFFFFFF}}, 24)),
+                                  {{1, 0}, {0, 1}})},
+                       2);
+         PutDword(bytes, 14, 40);
+         return bytes;
+       },
+       2,
+       2,
+       {Opaque(0x654321), kClear, kClear, Opaque(0x123456)}},
+      {"ico_png_entry_declares_fewer_bytes",
+       [] {
+         ByteVector bytes = BuildIcon({BuildPng(1, 1, {0xFF0000FFu})});
+         PutDword(bytes, 14, 8);
+         return bytes;
+       },
+       1,
+       1,
+       {kBlue}},
       {"ico_png",
        [] {
          return BuildIcon({BuildPng(2, 2, {0xFFFF0000u, 0x800000FFu, 0x00123456u, 0xFF00FF00u})});

@@ -130,6 +130,12 @@ ByteVector Bmp8(const std::function<void(DibRecipe&)>& change, long offsetShift 
   return BuildBmp(r, offsetShift);
 }
 
+// The file header's pixel offset set to 0.
+ByteVector WithoutPixelOffset(ByteVector bmp) {
+  PutDword(bmp, 10, 0);
+  return bmp;
+}
+
 // A 2 x 2 icon of 24 bits per pixel with these AND mask rows.
 ByteVector Icon24(std::vector<std::vector<std::uint32_t>> mask = {{0, 1}, {1, 0}}) {
   DibRecipe r;
@@ -145,6 +151,11 @@ ByteVector Icon24WithEntry(unsigned long bytes, unsigned long offset) {
   ByteVector icon = Icon24();
   PutDword(icon, 14, bytes);
   PutDword(icon, 18, offset);
+  return icon;
+}
+
+ByteVector AsCursor(ByteVector icon) {
+  PutWord(icon, 2, 2);
   return icon;
 }
 
@@ -196,6 +207,14 @@ std::vector<CraftedFile> CraftedFiles() {
     {"bmp_zero_size", [] { return BmpSized(0, 0); }, Expect::Null},
     {"bmp_pixel_offset_outside_file", [] { return Bmp8([](DibRecipe&) {}, 1000); }, Expect::Null},
     {"bmp_pixel_offset_inside_header", [] { return Bmp8([](DibRecipe&) {}, -20); }, Expect::Null},
+    {"bmp_pixel_offset_0", [] { return WithoutPixelOffset(Bmp8([](DibRecipe&) {})); },
+     Expect::Still},
+    {"bmp_pixel_offset_0_palette_beyond_file",
+     [] { return WithoutPixelOffset(Bmp8([](DibRecipe& r) { r.colorsUsed = 256; })); },
+     Expect::Null},
+    {"bmp_pixel_offset_0_huge_palette_count",
+     [] { return WithoutPixelOffset(Bmp8([](DibRecipe& r) { r.colorsUsed = 0xFFFFFFFF; })); },
+     Expect::Null},
     {"bmp_huge_palette_count",
      [] { return Bmp8([](DibRecipe& r) { r.colorsUsed = 0xFFFFFFFF; }); }, Expect::Still},
     {"bmp_palette_beyond_file",
@@ -231,12 +250,42 @@ std::vector<CraftedFile> CraftedFiles() {
          r.bitCount = 16, r.compression = kBiBitfields, r.masks = {0x1F0000, 0x07E0, 0x001F};
        });
      },
+     Expect::Still},  // red is trimmed away: no red
+    {"bmp_mask_gap_beyond_16_bits",
+     [] {
+       return Bmp8([](DibRecipe& r) {
+         r.bitCount = 16, r.compression = kBiBitfields, r.masks = {0x10000F00, 0x00F0, 0x000F};
+       });
+     },
+     Expect::Still},  // one run once trimmed
+    {"bmp_masks_all_beyond_16_bits",
+     [] {
+       return Bmp8([](DibRecipe& r) {
+         r.bitCount = 16, r.compression = kBiBitfields, r.masks = {0xF0000, 0xF00000, 0xF000000};
+       });
+     },
+     Expect::Still},  // black
+    {"bmp_mask_gap_within_32_bits",
+     [] {
+       return Bmp8([](DibRecipe& r) {
+         r.bitCount = 32, r.compression = kBiBitfields, r.masks = {0xFF0000FF, 0xFF00, 0xFF0000};
+       });
+     },
      Expect::Null},
     {"bmp_rle8_top_down", [] { return Rle8({0, 1}, 4, -2); }, Expect::Null},
-    {"bmp_rle8_run_past_row", [] { return Rle8({5, 1, 0, 1}); }, Expect::Null},
-    {"bmp_rle8_runs_past_row_together", [] { return Rle8({3, 1, 2, 1, 0, 1}); }, Expect::Null},
+    // Runs past the end of their row are cut there.
+    {"bmp_rle8_run_past_row", [] { return Rle8({5, 1, 0, 1}); }, Expect::Still},
+    {"bmp_rle8_runs_past_row_together", [] { return Rle8({3, 1, 2, 1, 0, 1}); }, Expect::Still},
     {"bmp_rle8_absolute_past_row", [] { return Rle8({0, 5, 1, 1, 1, 1, 1, 0, 0, 1}); },
-     Expect::Null},
+     Expect::Still},
+    {"bmp_rle8_absolute_past_row_cut", [] { return Rle8({0, 200, 1, 1}); }, Expect::Null},
+    {"bmp_rle8_longest_runs_past_rows",
+     [] {
+       ByteVector stream;
+       for (int i = 0; i < 4096; ++i) stream.insert(stream.end(), {255, 1, 255, 2, 0, 0});
+       return Rle8(stream, 1, 4096);
+     },
+     Expect::Still},  // each row shows one pixel of its first run
     {"bmp_rle8_delta_past_edge", [] { return Rle8({0, 2, 5, 0, 0, 1}); }, Expect::Null},
     {"bmp_rle8_absolute_cut", [] { return Rle8({0, 4, 1, 1}); }, Expect::Null},
     {"bmp_rle8_no_end", [] { return Rle8({4, 1, 0, 0, 2, 1}); }, Expect::Null},
@@ -250,7 +299,15 @@ std::vector<CraftedFile> CraftedFiles() {
        r.pixels = {4, 0x12, 0, 1};
        return BuildBmp(r);
      },
-     Expect::Null},
+     Expect::Still},
+    {"bmp_rle4_absolute_past_row",
+     [] {
+       DibRecipe r;
+       r.width = 3, r.height = 1, r.bitCount = 4, r.compression = kBiRle4;
+       r.pixels = {0, 7, 0x12, 0x30, 0x12, 0x30, 0, 1};
+       return BuildBmp(r);
+     },
+     Expect::Still},
     {"bmp_rle8_huge_empty", [] { return Rle8({0, 1}, 4096, 4096); }, Expect::Still},
     {"bmp_rle8_huge_deltas",
      [] {
@@ -280,13 +337,29 @@ std::vector<CraftedFile> CraftedFiles() {
     {"ico_huge_palette_count",
      [] { return IcoWithBitmapHeader([](ByteVector& b, std::size_t h) { PutDword(b, h + 32, 0xFFFFFFFF); }); },
      Expect::Null},
+    {"ico_direct_colour_count_beyond_256",
+     [] {
+       auto b = Icon24();
+       PutDword(b, 22 + 32, 257);  // the image's header starts at 22
+       return b;
+     },
+     Expect::Null},
     {"ico_many_entries", [] { auto b = Fixture("still.ico"); PutWord(b, 4, 0xFFFF); return b; },
      Expect::Still},
     {"ico_mask_beyond_data", [] { return Icon24({{0, 1}}); }, Expect::Null},
     {"ico_entry_outside_file", [] { return Icon24WithEntry(48, 5000); }, Expect::Null},
-    {"ico_entry_past_end", [] { return Icon24WithEntry(0xFFFFFFF0, 22); }, Expect::Null},
+    // The entry's byte count is not a limit: the image runs to the file's end.
+    {"ico_entry_past_end", [] { return Icon24WithEntry(0xFFFFFFF0, 22); }, Expect::Still},
+    {"cur_entry_short", [] { return AsCursor(Icon24WithEntry(40, 22)); }, Expect::Still},
+    {"cur_entry_short_mask_beyond_file",
+     [] {
+       auto b = AsCursor(Icon24WithEntry(40, 22));
+       return Cut(b, b.size() - 4);
+     },
+     Expect::Null},
+    {"ico_entry_offset_in_entry", [] { return Icon24WithEntry(48, 10); }, Expect::Null},
     {"ico_entry_offset_wraps", [] { return Icon24WithEntry(64, 0xFFFFFFF0); }, Expect::Null},
-    {"ico_entry_empty", [] { return Icon24WithEntry(0, 22); }, Expect::Null},
+    {"ico_entry_empty", [] { return Icon24WithEntry(0, 22); }, Expect::Still},
     {"ico_entry_into_directory", [] { return Icon24WithEntry(48, 0); }, Expect::Null},
     {"ico_png", [] { return BuildIcon({PngSized(2, 2)}); }, Expect::Still},
     {"ico_png_truncated", [] { return BuildIcon({Cut(PngSized(2, 2), 40)}); }, Expect::Null},
