@@ -55,5 +55,7 @@ void PictureBoxModel::ShowNextFrame(const FrameCursor& cursor, std::stop_token s
   surface_.AwaitFrame(stop);
   auto canvas = canvas_.Lock();
   const Rect changed = canvas->Compose(cursor.Current());
-  if (!changed.IsEmpty()) surface_.Put(*canvas, changed);
+  // Once a stop is asked for, the canvas still follows the cursor (the next
+  // paint shows it) but nothing more goes to a surface that may be going.
+  if (!changed.IsEmpty() && !stop.stop_requested()) surface_.Put(*canvas, changed);
 }
