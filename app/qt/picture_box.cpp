@@ -236,6 +236,9 @@ bool PictureBox::eventFilter(QObject* watched, QEvent* event) {
           QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed) {
     UnbindNativeWindow();
     TakeSubsurfaceAway();
+    // The platform window that Qt makes next is another object with signals
+    // of its own: the next paint watches the window anew.
+    WatchWindow(nullptr);
   }
   return QWidget::eventFilter(watched, event);
 }
