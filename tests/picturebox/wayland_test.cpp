@@ -273,16 +273,27 @@ TEST_F(PictureBoxOnWaylandTest, FollowsTheBoxWhenItMovesOrTheWindowChangesSize) 
   EXPECT_TRUE(form.box->DrawsOnItsOwnSurface());
   EXPECT_EQ(SeenWhileBlocked(*client + QPoint(105, 63) * s, kGifColours), kGifColours);
 
-  // The window shrinks into the box: nothing of the box beyond its new edge.
+  // The window shrinks into the box: nothing of the box beyond its new edge,
+  // once the compositor shows the window at its new size.
   form.window->resize(200, 150);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form.window->size() == QSize(200, 150); }, 30000));
   ASSERT_TRUE(QTest::qWaitFor(
       [&] { return Screen().pixelColor(*client + QPoint(199, 149) * s) == kBoxFace; }, 30000));
-  QTest::qWait(200);
-  const QImage screen = Screen();
-  for (int d = 0; d < 20 * s; ++d) {
-    EXPECT_NE(screen.pixelColor(*client + QPoint(200 * s + d, 100 * s)), kBoxFace) << d;
-    EXPECT_NE(screen.pixelColor(*client + QPoint(150 * s, 150 * s + d)), kBoxFace) << d;
-  }
+  std::string beyond;
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        const QImage screen = Screen();
+        beyond.clear();
+        for (int d = 0; d < 20 * s && beyond.empty(); ++d) {
+          if (screen.pixelColor(*client + QPoint(200 * s + d, 100 * s)) == kBoxFace)
+            beyond = "right of the window, " + std::to_string(d) + " pixels out";
+          if (screen.pixelColor(*client + QPoint(150 * s, 150 * s + d)) == kBoxFace)
+            beyond = "below the window, " + std::to_string(d) + " pixels out";
+        }
+        return beyond.empty();
+      },
+      30000))
+      << "the box shows " << beyond;
 }
 
 TEST_F(PictureBoxOnWaylandTest, ClosedWhileTheEventLoopIsBlocked) {
