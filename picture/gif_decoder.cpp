@@ -12,6 +12,7 @@ class GifPicture final : public Picture {
   explicit GifPicture(std::shared_ptr<const GifStream> stream) : stream_(std::move(stream)) {}
   PictureSize Size() const override { return {stream_->width, stream_->height}; }
   bool IsAnimated() const override { return stream_->frames.size() > 1; }
+  int FrameCount() const override { return static_cast<int>(stream_->frames.size()); }
   std::unique_ptr<FrameCursor> Frames() const override {
     return std::make_unique<GifCursor>(stream_);
   }

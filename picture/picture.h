@@ -51,6 +51,9 @@ class Picture {
   virtual PictureSize Size() const = 0;
   // True for a GIF that holds more than one image.
   virtual bool IsAnimated() const = 0;
+  // How many frames the cursor goes through: 1 for a still picture, the
+  // images that play for a GIF (none after the first broken one).
+  virtual int FrameCount() const = 0;
   // A new cursor standing on the first frame.
   virtual std::unique_ptr<FrameCursor> Frames() const = 0;
 };

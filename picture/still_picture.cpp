@@ -20,6 +20,7 @@ class StillPicture final : public Picture {
   explicit StillPicture(Image image) : image_(std::move(image)) {}
   PictureSize Size() const override { return {image_.Width(), image_.Height()}; }
   bool IsAnimated() const override { return false; }
+  int FrameCount() const override { return 1; }
   std::unique_ptr<FrameCursor> Frames() const override {
     return std::make_unique<StillCursor>(image_);
   }

@@ -41,7 +41,10 @@ void FramePlayer::Run(std::stop_token stop) {
       wake_.wait_until(lock, due, [&stop] { return stop.stop_requested(); });
     }
     if (stop.stop_requested()) break;
-    cursor_->Advance();
+    {
+      std::lock_guard lock(cursorMutex_);
+      cursor_->Advance();
+    }
     show_(*cursor_, stop);
   }
 }

@@ -4,11 +4,14 @@
 // cursor's DelayMs(); then the cursor moves on (after the last frame back to
 // the first, for ever) and the new frame is handed to the show callback, on
 // the player's thread, with the thread's stop token (a callback that waits
-// for the screen stops waiting when Stop() is called). Between frames the thread sleeps on a
-// condition variable, so an idle animation costs no CPU. Stop() wakes the thread, waits until it
-// has ended and hands the cursor back, standing on the frame that was shown last; the destructor
-// stops too. The callback must not touch widgets or call into a window's procedure: it runs on the
-// player's thread.
+// for the screen stops waiting when Stop() is called). Between frames the
+// thread sleeps on a condition variable, so an idle animation costs no CPU.
+// Stop() wakes the thread, waits until it has ended and hands the cursor back,
+// standing on the frame that was shown last; the destructor stops too. The
+// callback must not touch widgets or call into a window's procedure: it runs
+// on the player's thread.
+// Peek lets another thread look at the cursor while the player runs: the
+// thread moves the cursor on only under the same mutex.
 #ifndef SHOW_VIEWER_APP_CORE_FRAME_PLAYER_H
 #define SHOW_VIEWER_APP_CORE_FRAME_PLAYER_H
 
@@ -18,6 +21,7 @@
 #include <mutex>
 #include <stop_token>
 #include <thread>
+#include <utility>
 
 #include "picture/picture.h"
 
@@ -34,10 +38,19 @@ class FramePlayer {
   // Ends the thread and gives the cursor back. Only the first call returns it.
   std::unique_ptr<FrameCursor> Stop();
 
+  // Calls look(const FrameCursor&) with the cursor held still; the cursor's
+  // frame may be one that the show callback has not shown yet. Not after Stop.
+  template <typename Look>
+  void Peek(Look&& look) const {
+    std::lock_guard lock(cursorMutex_);
+    if (cursor_) std::forward<Look>(look)(static_cast<const FrameCursor&>(*cursor_));
+  }
+
  private:
   void Run(std::stop_token stop);
 
-  std::unique_ptr<FrameCursor> cursor_;  // the thread's alone until it has ended
+  std::unique_ptr<FrameCursor> cursor_;  // moved on by the thread alone, under cursorMutex_
+  mutable std::mutex cursorMutex_;
   ShowFrame show_;
   std::mutex sleepMutex_;
   std::condition_variable wake_;

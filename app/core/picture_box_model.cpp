@@ -2,6 +2,7 @@
 
 #include "app/core/frame_player.h"
 #include "picture/picture.h"
+#include "picture/recognize.h"
 
 PictureBoxModel::PictureBoxModel(BoxSurface& surface) : surface_(surface) {
   canvas_.Lock()->Reset(look_.visible, look_.scale, look_.background);
@@ -9,16 +10,35 @@ PictureBoxModel::PictureBoxModel(BoxSurface& surface) : surface_(surface) {
 
 PictureBoxModel::~PictureBoxModel() { StopAnimation(); }
 
-void PictureBoxModel::SetPicture(const Bytes& bytes) {
+void PictureBoxModel::SetPicture(Bytes bytes, Text account) {
   StopAnimation();
   cursor_.reset();
   picture_.reset();
-  // The decoded picture is the box's own copy: it keeps what it needs of the bytes.
+  bytes_.reset();
+  account_ = Text();
+  facts_ = PictureFacts();
+  // The decoded picture keeps what it needs of the bytes; the bytes
+  // themselves stay for "save as".
   if (!bytes.empty()) picture_ = DecodePicture(bytes.data(), bytes.size());
   if (picture_) cursor_ = picture_->Frames();
   if (!cursor_) picture_.reset();
+  if (picture_) {
+    facts_ = {RecognizeFormat(bytes.data(), bytes.size()), picture_->Size(),
+              picture_->FrameCount()};
+    bytes_ = std::make_shared<const Bytes>(std::move(bytes));
+    account_ = std::move(account);
+  }
   ComposeHeldFrame();
   surface_.RepaintLater();
+}
+
+Image PictureBoxModel::CurrentFrame() const {
+  Image frame;
+  if (player_)
+    player_->Peek([&frame](const FrameCursor& cursor) { frame = cursor.Current().Copy(); });
+  else if (cursor_)
+    frame = cursor_->Current().Copy();
+  return frame;
 }
 
 bool PictureBoxModel::HasPicture() const { return picture_ != nullptr; }

@@ -12,11 +12,20 @@
 // destroyed; the next Paint starts it again. It keeps moving while the
 // event-loop thread is blocked, drawing through BoxSurface::Put.
 //
+// The box keeps what copying, saving and describing the picture need: the
+// bytes exactly as the lookup received them, in one shared read-only block
+// (never copied, neither per frame nor per save), the account that the
+// lookup asked for, the recognised format, the natural size and the frame
+// count. All of it lasts until the next SetPicture; bytes that give no
+// picture are not kept.
+//
 // Threads: every member function belongs to the event-loop thread. The
 // animation thread touches only the canvas, through its lock, and calls
 // BoxSurface::Put with the canvas locked, after BoxSurface::AwaitFrame
 // without it (a wait for the screen never holds up a paint); Paint hands the canvas to the view
 // under the same lock, so neither ever shows half of the other's frame.
+// CurrentFrame looks at the running animation's cursor through the frame
+// player, which moves it on only under a lock of its own.
 #ifndef SHOW_VIEWER_APP_CORE_PICTURE_BOX_MODEL_H
 #define SHOW_VIEWER_APP_CORE_PICTURE_BOX_MODEL_H
 
@@ -28,7 +37,9 @@
 #include "app/core/box_canvas.h"
 #include "app/core/geometry.h"
 #include "app/core/guarded.h"
+#include "app/core/picture_description.h"
 #include "common/text.h"
+#include "picture/image.h"
 
 class Picture;
 class FrameCursor;
@@ -69,8 +80,20 @@ class PictureBoxModel {
   PictureBoxModel(const PictureBoxModel&) = delete;
   PictureBoxModel& operator=(const PictureBoxModel&) = delete;
 
-  void SetPicture(const Bytes& bytes);
+  // `account` (GBK) is the one that the lookup asked for: it names the file
+  // that "save as" suggests. The bytes are moved in, not copied.
+  void SetPicture(Bytes bytes, Text account = Text());
   bool HasPicture() const;
+
+  // What shows now; format None without a picture.
+  PictureFacts Facts() const { return facts_; }
+  // The bytes of the picture that shows, as received; null without one.
+  // Holding the pointer keeps them, whatever the box does next.
+  std::shared_ptr<const Bytes> PictureBytes() const { return bytes_; }
+  const Text& Account() const { return account_; }
+  // A copy of the frame on the screen at natural size (premultiplied, its
+  // transparent pixels kept); null without a picture.
+  Image CurrentFrame() const;
   // True while the animation thread runs.
   bool IsAnimating() const;
 
@@ -104,6 +127,9 @@ class PictureBoxModel {
 
   // The event-loop thread's alone.
   BoxLook look_;
+  std::shared_ptr<const Bytes> bytes_;
+  Text account_;
+  PictureFacts facts_;
   std::unique_ptr<const Picture> picture_;
   std::unique_ptr<FrameCursor> cursor_;  // held here while no animation runs
   std::unique_ptr<FramePlayer> player_;  // owns the cursor while it runs

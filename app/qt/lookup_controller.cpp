@@ -23,4 +23,6 @@ Text LookupController::AccountGbk() const {
   return GbkFromUtf8(window_->AccountText().toStdString());
 }
 
-void LookupController::SetPicture(const Bytes& bytes) { window_->SetPicture(bytes); }
+void LookupController::SetPicture(Bytes bytes, const Text& account) {
+  window_->SetPicture(std::move(bytes), account);
+}

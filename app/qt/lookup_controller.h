@@ -28,7 +28,7 @@ class LookupController : public QObject, private LookupView {
  private:
   bool WindowAlive() const override;
   Text AccountGbk() const override;
-  void SetPicture(const Bytes& bytes) override;
+  void SetPicture(Bytes bytes, const Text& account) override;
 
   QPointer<MainWindow> window_;
   const Text pictureHost_;

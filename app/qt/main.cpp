@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QPointer>
 
+#include "app/core/window_hooks.h"
+#include "app/qt/event_pass.h"
+#include "app/qt/fatal_error_box.h"
 #include "app/qt/font_config_warm_up.h"
 #include "app/qt/lookup_controller.h"
 #include "app/qt/main_window.h"
@@ -22,7 +25,8 @@ int main(int argc, char** argv) {
   FontConfigWarmUp fontConfig;
   QApplication application(argc, argv);  // Qt needs them; the program reads none
   fontConfig.Wait();
-  InstallWindowHooks();
+  InstallWindowHooks(&ShowFatalErrorBox, &PassPendingEvents);
+  KeepNoSettings();
 
   QPointer<MainWindow> window = StartMainWindow();
   LookupController lookups(window.data(), Text(PICTURE_HOST));

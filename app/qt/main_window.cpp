@@ -1,6 +1,7 @@
 #include "app/qt/main_window.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -10,19 +11,21 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QWindow>
+#include <utility>
 
 #include "app/core/form.h"
+#include "app/qt/picture_actions.h"
 #include "app/qt/picture_box.h"
+#include "app/qt/platform_name.h"
 #include "app/qt/program_icon.h"
 #include "app/qt/window_keys.h"
 
 namespace {
 
 // Wayland's compositors decide the size of a maximised or full-screen window.
-bool CompositorImposesSizes() {
-  return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
+bool CompositorImposesSizes() { return OnWayland(); }
 
 QRect ToQRect(const Rect& rect) { return QRect(rect.left, rect.top, rect.Width(), rect.Height()); }
 
@@ -79,6 +82,13 @@ MainWindow::MainWindow() : QWidget(nullptr) {
   showButton_->setDefault(false);
   pictureBox_ = Place(new PictureBox(this), kShowPicture);
   connect(showButton_, &QPushButton::clicked, this, &MainWindow::LookupRequested);
+  promptLabel_->setBuddy(accountEdit_);
+
+  pictureActions_ = new PictureActions(this, pictureBox_);
+  connect(pictureBox_, &PictureBox::MenuRequested, pictureActions_, &PictureActions::OpenMenu);
+  auto* save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
+  save->setContext(Qt::WindowShortcut);
+  connect(save, &QShortcut::activated, pictureActions_, &PictureActions::SavePicture);
 
   SetColours(this, promptLabel_, accountEdit_);
   setFixedSize(QSize(kMainWindowOuterSize.width, kMainWindowOuterSize.height));
@@ -124,7 +134,9 @@ void MainWindow::PlaceOnScreen() {
 
 QString MainWindow::AccountText() const { return accountEdit_->text(); }
 
-void MainWindow::SetPicture(const Bytes& bytes) { pictureBox_->SetPicture(bytes); }
+void MainWindow::SetPicture(Bytes bytes, const Text& account) {
+  pictureBox_->SetPicture(std::move(bytes), account);
+}
 
 QList<QWidget*> MainWindow::FocusOrder() const {
   QList<QWidget*> order;
@@ -134,10 +146,29 @@ QList<QWidget*> MainWindow::FocusOrder() const {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == showButton_ && HandleButtonMenu(event)) return true;
   if (event->type() == QEvent::KeyPress) {
     return HandleWindowKey(this, FocusOrder(), *static_cast<QKeyEvent*>(event));
   }
   return QWidget::eventFilter(watched, event);
+}
+
+bool MainWindow::HandleButtonMenu(QEvent* event) {
+  bool open = false;
+  if (event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers held = key->modifiers() & ~Qt::KeypadModifier;
+    open = (key->key() == Qt::Key_Menu && held == Qt::NoModifier) ||
+           (key->key() == Qt::Key_F10 && held == Qt::ShiftModifier);
+  } else if (event->type() == QEvent::ContextMenu) {
+    // The keyboard's request, however it came; a right-click on the button
+    // opens nothing.
+    if (static_cast<QContextMenuEvent*>(event)->reason() != QContextMenuEvent::Keyboard)
+      return true;
+    open = true;
+  }
+  if (open) pictureActions_->OpenMenu(pictureBox_->mapToGlobal(QPoint(0, 0)));
+  return open;
 }
 
 bool MainWindow::event(QEvent* event) {

@@ -11,6 +11,13 @@
 // The window is a top-level of its own (its own taskbar entry) and sees every
 // key before its controls do (window_keys.h). A click on ShowButton emits
 // LookupRequested; LookupController (lookup_controller.h) runs the lookup.
+//
+// The picture box's menu (picture_actions.h) opens on a right-click on the
+// box, and from the keyboard by the Menu key or Shift+F10 while ShowButton
+// has the focus (Qt on X11 turns only the Menu key into a context-menu
+// event); AccountEdit keeps its own text menu. Ctrl+S anywhere in the window
+// opens the save dialog while a picture shows. PromptLabel is AccountEdit's
+// buddy, so that screen readers name the edit by the label.
 // Closing the window, by any means, destroys it and its controls in the next
 // event pass: hold it through a QPointer.
 #ifndef SHOW_VIEWER_APP_QT_MAIN_WINDOW_H
@@ -25,6 +32,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class PictureActions;
 class PictureBox;
 
 class MainWindow : public QWidget {
@@ -41,12 +49,13 @@ class MainWindow : public QWidget {
   void PlaceOnScreen();
 
   QString AccountText() const;
-  void SetPicture(const Bytes& bytes);
+  void SetPicture(Bytes bytes, const Text& account = Text());
 
   QLabel* promptLabel() const { return promptLabel_; }
   QLineEdit* accountEdit() const { return accountEdit_; }
   QPushButton* showButton() const { return showButton_; }
   PictureBox* pictureBox() const { return pictureBox_; }
+  PictureActions* pictureActions() const { return pictureActions_; }
 
  signals:
   void LookupRequested();
@@ -58,11 +67,14 @@ class MainWindow : public QWidget {
 
  private:
   QList<QWidget*> FocusOrder() const;
+  // ShowButton's keys and context-menu events: true when taken here.
+  bool HandleButtonMenu(QEvent* event);
 
   QLabel* promptLabel_ = nullptr;
   QLineEdit* accountEdit_ = nullptr;
   QPushButton* showButton_ = nullptr;
   PictureBox* pictureBox_ = nullptr;
+  PictureActions* pictureActions_ = nullptr;
   bool placedWithFrame_ = false;
 };
 

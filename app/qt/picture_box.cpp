@@ -1,14 +1,19 @@
 #include "app/qt/picture_box.h"
 
+#include <QAccessible>
+#include <QContextMenuEvent>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPalette>
 #include <QPlatformSurfaceEvent>
 #include <QWindow>
 #include <cmath>
+#include <utility>
 
+#include "app/core/picture_description.h"
+#include "app/qt/accessible_roles.h"
+#include "app/qt/platform_name.h"
 #include "app/qt/wayland_surface.h"
 #include "app/qt/xcb_surface.h"
 
@@ -28,9 +33,12 @@ QImage CanvasImage(const BoxCanvas& canvas, qreal devicePixelRatio) {
 }  // namespace
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
+  InstallAccessibleRoles();
+  setAccessibleName(QString::fromUtf8(kPictureBoxName));
+  setAccessibleDescription(QString::fromStdString(PictureDescription(model_.Facts())));
   setFocusPolicy(Qt::NoFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);  // paintEvent covers every pixel itself
-  if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+  if (OnX11()) {
     // A native window that only this box draws into: Qt neither paints nor
     // flushes a backing store over it, so the animation thread can draw while
     // the event loop is blocked. The box's own X connection is made at the
@@ -47,6 +55,21 @@ PictureBox::~PictureBox() {
   WatchWindow(nullptr);
   xcb_.reset();      // closes the box's own connection
   wayland_.reset();  // takes the subsurface away
+}
+
+void PictureBox::SetPicture(Bytes bytes, Text account) {
+  model_.SetPicture(std::move(bytes), std::move(account));
+  const QString description = QString::fromStdString(PictureDescription(model_.Facts()));
+  if (description == accessibleDescription()) return;
+  setAccessibleDescription(description);
+  // A screen reader that listens hears of the change.
+  QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
+  QAccessible::updateAccessibility(&changed);
+}
+
+void PictureBox::contextMenuEvent(QContextMenuEvent* event) {
+  emit MenuRequested(event->globalPos());
+  event->accept();
 }
 
 bool PictureBox::DrawsOnItsOwnSurface() const {

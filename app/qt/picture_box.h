@@ -15,6 +15,10 @@
 // widget; it is stopped and joined, and the subsurface taken away, before the
 // box or its window is hidden and before the native window goes away.
 //
+// For screen readers the box is a graphic named as the looked-up picture,
+// whose description says what shows (app/core/picture_description.h). A
+// right-click on it emits MenuRequested; the window opens the box's menu.
+//
 // The application must set Qt::AA_DontCreateNativeWidgetSiblings before the
 // QApplication exists, so that the box's native window does not turn its
 // siblings into native windows too.
@@ -25,6 +29,7 @@
 #include <QWidget>
 #include <memory>
 #include <stop_token>
+#include <utility>
 #include <vector>
 
 #include "app/core/picture_box_model.h"
@@ -41,15 +46,23 @@ class PictureBox : public QWidget, private BoxSurface {
   explicit PictureBox(QWidget* parent = nullptr);
   ~PictureBox() override;
 
-  void SetPicture(const Bytes& bytes) { model_.SetPicture(bytes); }
+  // Also tells a screen reader what shows now (the accessible description).
+  void SetPicture(Bytes bytes, Text account = Text());
   bool HasPicture() const { return model_.HasPicture(); }
+  // What shows, for copying, saving and describing it.
+  const PictureBoxModel& Model() const { return model_; }
   // True while the animation thread runs (for tests and diagnostics).
   bool IsAnimating() const { return model_.IsAnimating(); }
   // True while the box draws through a surface of its own (its X11 window or
   // its Wayland subsurface), which its animation thread draws into alone.
   bool DrawsOnItsOwnSurface() const;
 
+ signals:
+  // The user asked for the box's menu at this place on the screen.
+  void MenuRequested(const QPoint& globalPosition);
+
  protected:
+  void contextMenuEvent(QContextMenuEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   QPaintEngine* paintEngine() const override;
   bool event(QEvent* event) override;

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/qt/platform_name.h"
 #include "app/qt/qt_wayland_handles.h"
 #include "app/qt/subsurface_placement.h"
 
@@ -468,6 +469,7 @@ class QtSubsurface final : public WaylandSurface {
 }  // namespace
 
 std::unique_ptr<WaylandSurface> WaylandSurface::Connect() {
+  if (!OnWayland()) return nullptr;
   wl_display* display = QtWaylandDisplay();
   if (!display) return nullptr;
   auto surface = std::make_unique<QtSubsurface>(display);

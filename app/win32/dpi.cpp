@@ -8,6 +8,7 @@ using GetSystemMetricsForDpiFunction = int(WINAPI*)(int, UINT);
 // shcore's MONITOR_DPI_TYPE: MDT_EFFECTIVE_DPI is 0.
 using GetDpiForMonitorFunction = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
 constexpr int kEffectiveDpi = 0;
+using EnableNonClientDpiScalingFunction = BOOL(WINAPI*)(HWND);
 using LoadIconWithScaleDownFunction = HRESULT(WINAPI*)(HINSTANCE, PCWSTR, int, int, HICON*);
 
 template <typename Function>
@@ -22,6 +23,7 @@ struct User32Dpi {
   GetDpiForSystemFunction getDpiForSystem;
   GetDpiForWindowFunction getDpiForWindow;
   GetSystemMetricsForDpiFunction getSystemMetricsForDpi;
+  EnableNonClientDpiScalingFunction enableNonClientDpiScaling;
 };
 
 const User32Dpi& User32() {
@@ -29,9 +31,18 @@ const User32Dpi& User32() {
     const HMODULE user32 = GetModuleHandleW(L"user32.dll");  // linked: always loaded
     return User32Dpi{Find<GetDpiForSystemFunction>(user32, "GetDpiForSystem"),
                      Find<GetDpiForWindowFunction>(user32, "GetDpiForWindow"),
-                     Find<GetSystemMetricsForDpiFunction>(user32, "GetSystemMetricsForDpi")};
+                     Find<GetSystemMetricsForDpiFunction>(user32, "GetSystemMetricsForDpi"),
+                     Find<EnableNonClientDpiScalingFunction>(user32, "EnableNonClientDpiScaling")};
   }();
   return functions;
+}
+
+// shcore's GetDpiForMonitor (Windows 8.1), looked up once. shcore is loaded
+// from the system folder only, and stays for the rest of the run.
+GetDpiForMonitorFunction GetDpiForMonitorOnce() {
+  static const auto function = Find<GetDpiForMonitorFunction>(
+      LoadLibraryExW(L"shcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32), "GetDpiForMonitor");
+  return function;
 }
 
 int ScreenDpi() {
@@ -42,8 +53,6 @@ int ScreenDpi() {
   return dpi;
 }
 
-DisplayScale SystemScale() { return DisplayScale::FromDpi(SystemDpi()); }
-
 }  // namespace
 
 int SystemDpi() {
@@ -52,24 +61,30 @@ int SystemDpi() {
   return dpi > 0 ? dpi : DisplayScale::kBaseDpi;
 }
 
-DisplayScale PrimaryMonitorScale() {
-  // Asked once, at start: shcore is loaded from the system folder only, and
-  // let go again.
-  const HMODULE shcore = LoadLibraryExW(L"shcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-  const auto getDpiForMonitor = Find<GetDpiForMonitorFunction>(shcore, "GetDpiForMonitor");
+DisplayScale MonitorScale(HMONITOR monitor) {
   UINT dpiX = 0;
   UINT dpiY = 0;
-  const HMONITOR primary = MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
-  const bool found = getDpiForMonitor && primary &&
-                     SUCCEEDED(getDpiForMonitor(primary, kEffectiveDpi, &dpiX, &dpiY));
-  if (shcore) FreeLibrary(shcore);
-  return found ? DisplayScale::FromDpi(static_cast<int>(dpiY)) : SystemScale();
+  const auto getDpiForMonitor = GetDpiForMonitorOnce();
+  if (monitor && getDpiForMonitor &&
+      SUCCEEDED(getDpiForMonitor(monitor, kEffectiveDpi, &dpiX, &dpiY)) && dpiY != 0) {
+    return DisplayScale::FromDpi(static_cast<int>(dpiY));
+  }
+  return DisplayScale::FromDpi(SystemDpi());
+}
+
+DisplayScale PrimaryMonitorScale() {
+  return MonitorScale(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY));
 }
 
 DisplayScale WindowScale(HWND window) {
   const auto getDpiForWindow = User32().getDpiForWindow;
   const UINT dpi = getDpiForWindow && window ? getDpiForWindow(window) : 0;
-  return dpi != 0 ? DisplayScale::FromDpi(static_cast<int>(dpi)) : SystemScale();
+  if (dpi != 0) return DisplayScale::FromDpi(static_cast<int>(dpi));
+  return MonitorScale(window ? MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST) : nullptr);
+}
+
+void EnableNonClientScaling(HWND window) {
+  if (const auto enable = User32().enableNonClientDpiScaling) enable(window);
 }
 
 HICON LoadIconAtSize(HINSTANCE instance, int id, int size) {

@@ -13,7 +13,4 @@
 // decides what shows.
 void DrawCanvas(HDC dc, const BoxCanvas& canvas, const Rect& area);
 
-inline Rect FromRECT(const RECT& rect) { return {rect.left, rect.top, rect.right, rect.bottom}; }
-inline RECT ToRECT(const Rect& rect) { return {rect.left, rect.top, rect.right, rect.bottom}; }
-
 #endif

@@ -5,6 +5,7 @@
 
 #include "app/core/form.h"
 #include "app/core/window_hooks.h"
+#include "app/win32/event_pass.h"
 #include "app/win32/fatal_error_box.h"
 #include "app/win32/main_window.h"
 #include "app/win32/message_loop.h"

@@ -1,13 +1,15 @@
 #include "app/win32/main_window.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <utility>
 
 #include "app/core/form.h"
 #include "app/win32/dpi.h"
-#include "app/win32/gdi_canvas.h"
+#include "app/win32/picture_actions.h"
+#include "app/win32/rect_conversion.h"
 #include "app/win32/resource_ids.h"
 #include "app/win32/window_procedure.h"
 #include "common/gbk.h"
@@ -204,12 +206,16 @@ void MainWindow::LayOut(DisplayScale scale) {
 }
 
 void MainWindow::OnDpiChanged(WPARAM wParam, LPARAM lParam) {
-  // The controls first, then the window at the suggested rectangle; its new
-  // client area gives the box its new visible part (WM_SIZE).
+  // The controls first, then the window: at the place that the system
+  // suggests, with the form's size at the new scale (the suggested rectangle
+  // is the old size scaled, or what WM_GETDPISCALEDSIZE answered, but a
+  // system may round it otherwise). The new client area gives the box its
+  // new visible part (WM_SIZE).
   LayOut(DisplayScale::FromDpi(HIWORD(wParam)));
   const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
-  SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  const Size outer = ScaleSize(kMainWindowOuterSize, scale_);
+  SetWindowPos(window_, nullptr, suggested.left, suggested.top, outer.width, outer.height,
+               SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void MainWindow::Show() {
@@ -236,6 +242,21 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_GETFONT:
       return reinterpret_cast<LRESULT>(font_ ? font_.get() : GetStockObject(DEFAULT_GUI_FONT));
+    case WM_NCCREATE:
+      // Per-monitor aware v1 (Windows 10 1607) scales the caption bar and
+      // frame only when asked, here.
+      EnableNonClientScaling(window_);
+      break;
+    case WM_GETDPISCALEDSIZE: {
+      // Before a change of DPI, the system asks for the window's size at the
+      // new DPI: the form's, exactly, rather than the old size scaled.
+      auto& size = *reinterpret_cast<SIZE*>(lParam);
+      const Size outer =
+          ScaleSize(kMainWindowOuterSize, DisplayScale::FromDpi(static_cast<int>(wParam)));
+      size.cx = outer.width;
+      size.cy = outer.height;
+      return TRUE;
+    }
     case WM_DPICHANGED:
       OnDpiChanged(wParam, lParam);
       return 0;
@@ -262,6 +283,9 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
       OnCommand(wParam);
       return 0;
+    case WM_CONTEXTMENU:
+      if (OnContextMenu(reinterpret_cast<HWND>(wParam), lParam)) return 0;
+      break;
     case kRunLookupMessage:
       RunLookup();
       return 0;
@@ -309,7 +333,59 @@ void MainWindow::OnCommand(WPARAM wParam) {
   // nothing here: the window's own keys decide what those keys do.
   if (LOWORD(wParam) == kShowButtonId && HIWORD(wParam) == BN_CLICKED) {
     PostMessageW(window_, kRunLookupMessage, 0, 0);
+  } else if (LOWORD(wParam) == kCopyPictureCommand) {
+    CopyPicture();
+  } else if (LOWORD(wParam) == kSavePictureCommand) {
+    SavePictureAs();
   }
+}
+
+bool MainWindow::OnContextMenu(HWND from, LPARAM at) {
+  const HWND box = pictureBox_.window();
+  const bool fromKeyboard = at == -1;
+  if (!box || !(from == box || (from == showButton_ && fromKeyboard))) return false;
+  POINT where{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+  if (fromKeyboard) {
+    // At the box's top-left corner.
+    where = POINT{0, 0};
+    ClientToScreen(box, &where);
+  }
+  const int command = TrackPictureMenu(window_, where, MenuState());
+  // The menu runs a loop of its own: act only on a window that still lives.
+  if (command != 0 && alive_) OnCommand(MAKEWPARAM(command, 0));
+  return true;
+}
+
+PictureMenuState MainWindow::MenuState() const { return PictureMenu(pictureBox_.Facts().format); }
+
+void MainWindow::CopyPicture() {
+  if (!alive_ || !MenuState().copyEnabled) return;
+  const Image frame = pictureBox_.CurrentFrame();
+  if (!frame.IsNull()) CopyFrameWithMessage(window_, frame);
+}
+
+void MainWindow::SavePictureAs(SaveDialogKind kind) {
+  if (!alive_ || saveDialogOpen_ || !MenuState().saveEnabled) return;
+  // What is saved is what shows when the dialog opens; holding the bytes
+  // keeps them whatever happens meanwhile.
+  const std::shared_ptr<const Bytes> bytes = pictureBox_.PictureBytes();
+  const PictureFormat format = pictureBox_.Facts().format;
+  if (!bytes) return;
+  saveDialogOpen_ = true;
+  const std::optional<std::filesystem::path> path =
+      AskSavePath(window_, SuggestedFileName(pictureBox_.Account(), format), SaveFilterFor(format),
+                  kSavePictureTitle, kind);
+  saveDialogOpen_ = false;
+  // A window closed while the dialog was open took the dialog with it: no
+  // file is written then.
+  if (!path || !alive_) return;
+  SaveBytesWithMessage(window_, *path, *bytes);
+}
+
+bool MainWindow::SavePictureTo(const std::filesystem::path& path) {
+  const std::shared_ptr<const Bytes> bytes = pictureBox_.PictureBytes();
+  if (!alive_ || !bytes || !MenuState().saveEnabled) return false;
+  return SaveBytesWithMessage(window_, path, *bytes);
 }
 
 void MainWindow::OnActivate(WPARAM wParam) {

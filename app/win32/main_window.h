@@ -9,10 +9,13 @@
 // the outer size, each control's rectangle and the picture box scale by
 // DPI / 96, the font is DEFAULT_GUI_FONT's face at that DPI, the icons are
 // the sizes the system asks for at that DPI, and the box composes its picture
-// at that scale. The window starts at the primary monitor's scale; at
-// WM_DPICHANGED (moved to a monitor of another scale, or the scale changed)
-// it takes the rectangle that the system suggests and lays the form out
-// again: box first, so that no frame is drawn at the old scale afterwards.
+// at that scale. The window is placed at the primary monitor's scale and laid
+// out at its own, both from one source (dpi.h). At every scale its outer
+// size is exactly the form's, scaled: WM_GETDPISCALEDSIZE answers that size
+// for a coming DPI, and at WM_DPICHANGED (moved to a monitor of another
+// scale, or the scale changed) the window lays the form out again, box first
+// so that no frame is drawn at the old scale afterwards, and takes the
+// position that the system suggests with that size.
 //
 // A click on ShowButton (mouse, or Space while it has the focus) posts a
 // lookup to the window, which runs the core's ShowLookup, with this object as
@@ -24,6 +27,14 @@
 // the message loop sends every message of the window through them and
 // IsDialogMessage (message_loop.h).
 //
+// A right-click on ShowPicture, or the Menu key or Shift+F10 while ShowButton
+// has the focus, opens the picture's context menu (picture_actions.h) at the
+// click or at the box; "copy" puts the frame on screen on the clipboard, and
+// "save as" and Ctrl+S open the save dialog (save_dialog.h) and write the
+// picture's bytes as they were received. Without a picture both items are
+// disabled and Ctrl+S does nothing. A window closed while the dialog is open
+// takes the dialog with it, and nothing is written.
+//
 // Closing the window (close box, Alt+F4, Esc) destroys it with its controls at
 // once and posts the quit request with code 0. The object itself stays, and
 // must outlive every lookup that runs for it: a lookup whose window has gone
@@ -33,12 +44,15 @@
 
 #include <windows.h>
 
+#include <filesystem>
 #include <string>
+#include <utility>
 
 #include "app/core/geometry.h"
 #include "app/core/show_lookup.h"
 #include "app/win32/gdi_handles.h"
 #include "app/win32/picture_box.h"
+#include "app/win32/save_dialog.h"
 #include "common/text.h"
 
 class MainWindow : private LookupView {
@@ -72,7 +86,19 @@ class MainWindow : private LookupView {
 
   // AccountEdit's text as typed.
   std::u16string AccountText() const;
-  void SetPicture(const Bytes& bytes) override { pictureBox_.SetPicture(bytes); }
+  void SetPicture(Bytes bytes, const Text& account) override {
+    pictureBox_.SetPicture(std::move(bytes), account);
+  }
+  // The picture menu's items, as they are now.
+  PictureMenuState MenuState() const;
+  // The menu's actions. Copy and save do nothing without a picture; a
+  // failure shows a message box over the window.
+  void CopyPicture();
+  void SavePictureAs(SaveDialogKind kind = SaveDialogKind::kItemDialog);
+  // Writes the picture's bytes to `path` as the dialog's choice would; false
+  // when there is no picture or the write failed (and the message was shown).
+  bool SavePictureTo(const std::filesystem::path& path);
+
   // Lookups that have run to their end, whether or not the window still
   // existed then (for tests and diagnostics).
   int LookupsFinished() const { return lookupsFinished_; }
@@ -87,6 +113,9 @@ class MainWindow : private LookupView {
   void LayOut(DisplayScale scale);
   void OnDpiChanged(WPARAM wParam, LPARAM lParam);
   void OnCommand(WPARAM wParam);
+  // WM_CONTEXTMENU from `from` at `at` (screen, or -1 from the keyboard);
+  // false when it is not the picture's menu.
+  bool OnContextMenu(HWND from, LPARAM at);
   void OnActivate(WPARAM wParam);
   void RestoreFocus();
   void RunLookup();
@@ -106,6 +135,7 @@ class MainWindow : private LookupView {
   OwnedIcon smallIcon_;
   HWND focusBeforeDeactivation_ = nullptr;
   int lookupsFinished_ = 0;
+  bool saveDialogOpen_ = false;
 };
 
 #endif

@@ -1,7 +1,14 @@
 #include "app/win32/picture_box.h"
 
+#include <string>
+#include <utility>
+
+#include "app/core/picture_description.h"
+#include "app/win32/box_accessible.h"
 #include "app/win32/gdi_canvas.h"
 #include "app/win32/gdi_handles.h"
+#include "app/win32/rect_conversion.h"
+#include "app/win32/wide_text.h"
 #include "app/win32/window_procedure.h"
 
 namespace {
@@ -53,8 +60,10 @@ PictureBox::~PictureBox() {
 bool PictureBox::Create(HINSTANCE instance, HWND parent, const RECT& rect, int id) {
   if (window_ || !RegisterWindowClass(instance)) return false;
   // WM_NCCREATE ties the window to this object (window_ included).
-  return CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, rect.left,
-                         rect.top, rect.right - rect.left, rect.bottom - rect.top, parent,
+  // The window text names the box for screen readers.
+  return CreateWindowExW(0, kClassName, WideFromUtf8(kPictureBoxName).c_str(),
+                         WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, rect.left, rect.top,
+                         rect.right - rect.left, rect.bottom - rect.top, parent,
                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance,
                          this) != nullptr;
 }
@@ -77,6 +86,12 @@ LRESULT PictureBox::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       // running animation, which goes on at the next paint.
       UpdateLook();
       return 0;
+    case WM_GETOBJECT:
+      if (const LRESULT object = AnswerBoxGetObject(window_, wParam, lParam)) return object;
+      break;
+    case kGetBoxDescription:
+      *reinterpret_cast<std::wstring*>(lParam) = WideFromUtf8(PictureDescription(model_.Facts()));
+      return TRUE;
     case WM_DESTROY:
       // The thread draws into this window: it ends before the window does.
       model_.StopAnimation();
@@ -85,6 +100,11 @@ LRESULT PictureBox::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
   }
   return DefWindowProcW(window_, message, wParam, lParam);
+}
+
+void PictureBox::SetPicture(Bytes bytes, Text account) {
+  model_.SetPicture(std::move(bytes), std::move(account));
+  if (window_) NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, window_, OBJID_CLIENT, CHILDID_SELF);
 }
 
 void PictureBox::SetScale(DisplayScale scale) {

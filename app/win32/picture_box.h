@@ -11,6 +11,10 @@
 // WM_DESTROY stops and joins it before the window goes. Every other member
 // runs on the thread that created the window.
 //
+// For screen readers the box is a graphic named by its window text (the app
+// core's name for the box) whose description says what shows now
+// (box_accessible.h); each new picture announces a new description.
+//
 // The object must outlive its window (the window procedure calls into it
 // until WM_NCDESTROY). Once the window has gone, the object shows nothing and
 // may be destroyed.
@@ -18,6 +22,8 @@
 #define SHOW_VIEWER_APP_WIN32_PICTURE_BOX_H
 
 #include <windows.h>
+
+#include <memory>
 
 #include "app/core/picture_box_model.h"
 #include "common/text.h"
@@ -47,8 +53,15 @@ class PictureBox : private BoxSurface {
   // Where and how the box composes (for tests and diagnostics).
   const BoxLook& Look() const { return model_.Look(); }
 
-  void SetPicture(const Bytes& bytes) { model_.SetPicture(bytes); }
+  // Keeps the bytes (moved in) and the account that the lookup asked for,
+  // and tells screen readers that the description changed.
+  void SetPicture(Bytes bytes, Text account = Text());
   bool HasPicture() const { return model_.HasPicture(); }
+  // What the model keeps of the picture that shows (picture_box_model.h).
+  PictureFacts Facts() const { return model_.Facts(); }
+  std::shared_ptr<const Bytes> PictureBytes() const { return model_.PictureBytes(); }
+  const Text& Account() const { return model_.Account(); }
+  Image CurrentFrame() const { return model_.CurrentFrame(); }
   // True while the animation thread runs (for tests and diagnostics).
   bool IsAnimating() const { return model_.IsAnimating(); }
 

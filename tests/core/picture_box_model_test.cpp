@@ -14,6 +14,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <set>
 #include <stop_token>
 #include <thread>
 #include <vector>
@@ -211,6 +212,61 @@ TEST(PictureBoxModelTest, AFrameWaitingForTheScreenHoldsUpNoPaintAndAStopEndsThe
   model.StopAnimation();
   EXPECT_FALSE(model.IsAnimating());
   EXPECT_EQ(surface.Puts().size(), 1u);
+}
+
+// The bytes stay as received, in the very block the lookup handed over, with
+// the account and what the description needs; bytes that give no picture are
+// not kept.
+TEST(PictureBoxModelTest, KeepsTheReceivedBytesOnceWithWhatDescribesThem) {
+  RecordingSurface surface;
+  PictureBoxModel model(surface);
+  EXPECT_EQ(model.Facts(), PictureFacts());
+  EXPECT_EQ(model.PictureBytes(), nullptr);
+  Bytes gif = Gif({0, 1, 0}, 1);
+  const Bytes expected = gif;
+  const unsigned char* block = gif.data();
+  model.SetPicture(std::move(gif), Text("10006"));
+  ASSERT_NE(model.PictureBytes(), nullptr);
+  EXPECT_EQ(model.PictureBytes()->data(), block);
+  EXPECT_EQ(*model.PictureBytes(), expected);
+  EXPECT_EQ(model.Account(), Text("10006"));
+  EXPECT_EQ(model.Facts(), (PictureFacts{PictureFormat::Gif, {4, 4}, 3}));
+
+  const auto held = model.PictureBytes();  // a save in progress keeps its bytes
+  model.SetPicture(Bytes("<html>", 6), Text("10010"));
+  EXPECT_EQ(model.PictureBytes(), nullptr);
+  EXPECT_EQ(model.Account(), Text());
+  EXPECT_EQ(model.Facts(), PictureFacts());
+  EXPECT_TRUE(model.CurrentFrame().IsNull());
+  EXPECT_EQ(*held, expected);
+}
+
+// The frame for the clipboard is the whole picture at natural size, taken
+// while the animation thread moves on: always one whole frame, never half of
+// two.
+TEST(PictureBoxModelTest, TheCurrentFrameIsAWholeFrameWhileTheAnimationRuns) {
+  RecordingSurface surface;
+  PictureBoxModel model(surface);
+  model.SetLook({{0, 0, 2, 2}, DisplayScale(), kFace});  // shows less than the picture
+  model.SetPicture(Gif({0, 1}, 0));
+  const Image still = model.CurrentFrame();
+  ASSERT_FALSE(still.IsNull());
+  EXPECT_EQ(still.View().Width(), 4);
+  EXPECT_EQ(PixelAt(still.View(), 3, 3), kRed);
+  PaintedTopLeft(model);
+  ASSERT_TRUE(model.IsAnimating());
+  std::set<std::uint32_t> seen;
+  for (int i = 0; i < 2000 && seen.size() < 2; ++i) {
+    const Image frame = model.CurrentFrame();
+    ASSERT_EQ(frame.View().Width(), 4);
+    ASSERT_EQ(frame.View().Height(), 4);
+    const std::uint32_t first = PixelAt(frame.View(), 0, 0);
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 4; ++x) ASSERT_EQ(PixelAt(frame.View(), x, y), first);
+    seen.insert(first);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(seen, (std::set<std::uint32_t>{kRed, kBlue}));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 Usage: xvfb-run -s "-screen 0 1024x768x24" e2e_windows_test.py <show-viewer.exe
 built for 127.0.0.1:PORT> <samples folder> <PORT> <wine64> <Wine prefix> <maker account>
+<msaa_read.exe>
 
 Runs on the X server that DISPLAY names, a private one without a window
 manager whose screen is SCREEN; Wine then shows a window's client area only,
@@ -40,12 +41,25 @@ clicks, and reads the screen back:
      cut off at the box's and the window's edges, whole frames of the
      animated sample at 2x, its animation during a stalled download, and Esc
      then, with exit code 0.
+  8. the picture box's menu: the Menu key and Shift+F10 on the button open
+     it at the box, and Esc closes it, not the window; a right-click on the
+     box and "复制图片(&C)" by its access key put the picture on the
+     clipboard, which X programs read as image/png (xclip), pixel for pixel
+     as the sample decodes; Ctrl+S opens the save dialog, and the path typed
+     there gets the sample's bytes unchanged; a path on a full disk (a small
+     tmpfs, where the test may mount one) shows a message and leaves nothing
+     behind; an outside MSAA client (msaa_read.exe, in its own process)
+     reads the edit box's name "输入QQ" from its label, and the picture box
+     as a graphic named "QQ秀图片" whose description gives the picture's
+     size (run after 4.).
 Exit code 77 means a tool, Wine or the display is missing (the test is skipped).
 """
 import os
 import re
+import shutil
 import subprocess
 import sys
+import tempfile
 
 from e2e_support import (ACCEPT, BALL, GREEN, SHIRT, SKIPPED, STALL_HEAD, STALLED_PICTURE,
                          STILL_FORMATS, USER_AGENT, PictureServer, box_rows, decode_sample,
@@ -404,11 +418,180 @@ def stall_and_escape(env, layout, server, samples, face, tool):
     expect_exit_zero(tool, f"Esc during a download at {layout.dpi} DPI")
 
 
+# The title of the save dialog and of the message about a save that failed.
+SAVE_TITLE = "图片另存为"
+
+
+def premultiplied(rgba):
+    """RGBA bytes with each colour times its alpha, rounded: the pixels as
+    the program composes them, where translucent colours compare exactly."""
+    out = bytearray(rgba)
+    for at in range(0, len(out), 4):
+        alpha = out[at + 3]
+        if alpha != 255:
+            for k in range(3):
+                out[at + k] = (out[at + k] * alpha + 127) // 255
+    return bytes(out)
+
+
+def clipboard_png(env):
+    """The clipboard's image/png as an X program reads it; None without one."""
+    targets = subprocess.run(["xclip", "-selection", "clipboard", "-t", "TARGETS", "-o"], env=env,
+                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=20)
+    if targets.returncode != 0 or b"image/png" not in targets.stdout.split():
+        return None
+    return subprocess.run(["xclip", "-selection", "clipboard", "-t", "image/png", "-o"], env=env,
+                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=20).stdout
+
+
+def decode_png(data):
+    size = subprocess.run(["identify", "-format", "%w %h", "png:-"], input=data, check=True,
+                          stdout=subprocess.PIPE, timeout=20).stdout.decode()
+    rgba = subprocess.run(["convert", "png:-", "-depth", "8", "rgba:-"], input=data, check=True,
+                          stdout=subprocess.PIPE, timeout=20).stdout
+    return (*map(int, size.split()), rgba)
+
+
+def area(env, corner, width, height):
+    """The RGB bytes of a rectangle of the screen, row after row."""
+    screen_width, rgb = screen_pixels(env)
+    rows = []
+    for y in range(corner[1], corner[1] + height):
+        at = (y * screen_width + corner[0]) * 3
+        rows.append(rgb[at:at + width * 3])
+    return b"".join(rows)
+
+
+def windows_named(env, name):
+    # A window that goes while xdotool looks at it makes X complain: no matter.
+    return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name],
+                          env=dict(env, LC_ALL="C.UTF-8"), stdout=subprocess.PIPE,
+                          stderr=subprocess.DEVNULL, text=True, timeout=20).stdout.split()
+
+
+def point_at(env, window):
+    """Moves the pointer into the middle of an X window: keys go there."""
+    x, y, width, height = placement(env, window)
+    xdotool(env, "mousemove", x + width // 2, y + height // 2)
+
+
+def save_through_dialog(env, layout, path):
+    """Ctrl+S, then the path typed into the save dialog's name field and Enter."""
+    xdotool(env, "mousemove", *layout.idle, "key", "ctrl+s")
+    wait_for(lambda: windows_named(env, SAVE_TITLE), 30, "the save dialog")
+    dialog = windows_named(env, SAVE_TITLE)[0]
+    point_at(env, dialog)
+    # The name field has the focus, holding the suggested name.
+    xdotool(env, "key", "End", *["BackSpace"] * 40)
+    xdotool(env, "type", "--delay", "20", "Z:" + path.replace("/", "\\"))
+    xdotool(env, "key", "Return")
+    return dialog
+
+
+def read_msaa(wine_session, reader):
+    """What the outside client reads of the window's controls: {class: line}."""
+    out = subprocess.run([wine_session.wine, reader, "Vistrel"], env=wine_session.env,
+                         stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                         stderr=subprocess.DEVNULL, timeout=60).stdout.decode("utf-8", "replace")
+    return {line.split(" ", 1)[0]: line for line in out.splitlines() if " " in line}
+
+
+def expect_msaa(wine_session, reader, width, height):
+    controls = read_msaa(wine_session, reader)
+    edit = controls.get("Edit", "")
+    box = controls.get("ShowViewerPictureBox", "")
+    size = f"宽 {width} 像素，高 {height} 像素"
+    if " name=输入QQ " not in edit:
+        fail(f"an outside MSAA client reads the edit box as {edit!r}, not named 输入QQ")
+    if " role=40 name=QQ秀图片 " not in box or size not in box:
+        fail(f"an outside MSAA client reads the picture box as {box!r}: not a graphic "
+             f"(role 40) named QQ秀图片 whose description says {size}")
+    say(f"MSAA from another process: {edit.strip()} | {box.strip()}")
+
+
+def copy_and_save(env, layout, samples, account, wine_session, reader):
+    """The picture's menu and what its items do, and what an outside MSAA
+    client reads (8.); the picture shows."""
+    width, height, rgba = decode_sample(samples, account)
+    expect_msaa(wine_session, reader, width, height)
+    # The Menu key and Shift+F10 on the button (which has the focus after its
+    # click) open the menu at the box; Esc closes the menu, not the window.
+    shown = area(env, layout.box, 80, 40)
+    for keys in (["Menu"], ["shift+F10"]):
+        xdotool(env, "mousemove", *layout.idle, "key", *keys)
+        wait_for(lambda: area(env, layout.box, 80, 40) != shown, 20,
+                 f"the picture's menu at the box after {keys[0]}")
+        xdotool(env, "key", "Escape")
+        wait_for(lambda: area(env, layout.box, 80, 40) == shown, 20,
+                 f"the menu opened by {keys[0]} to close")
+    if not window_shown(env, "Vistrel"):
+        fail("Esc in the picture's menu closed the window")
+    say("the Menu key and Shift+F10 on the button open the picture's menu at the box")
+    # A right-click on the box opens the menu where it was clicked; the
+    # copy item's access key then copies.
+    at = (layout.box[0] + 6, layout.box[1] + 6)
+    before = area(env, at, 80, 40)
+    xdotool(env, "mousemove", *at, "click", "3")
+    wait_for(lambda: area(env, at, 80, 40) != before, 20, "the picture's menu")
+    xdotool(env, "key", "c")
+    wait_for(lambda: clipboard_png(env), 20, "image/png on the clipboard")
+    got = decode_png(clipboard_png(env))
+    if got[:2] != (width, height) or premultiplied(got[2]) != premultiplied(rgba):
+        fail(f"the clipboard's image/png ({got[0]}x{got[1]}) is not the {width}x{height} picture")
+    say(f"copy: the clipboard's image/png is {account} pixel for pixel")
+
+    folder = tempfile.mkdtemp(prefix="show-viewer-save-")
+    try:
+        target = os.path.join(folder, f"saved-{account}.ico")
+        with open(os.path.join(samples, account, "10", "00", "00.gif"), "rb") as sample:
+            expected = sample.read()
+        save_through_dialog(env, layout, target)
+
+        def saved():
+            return os.path.isfile(target) and open(target, "rb").read() == expected
+
+        wait_for(saved, 30, f"the saved file {target} with the sample's bytes")
+        wait_for(lambda: not windows_named(env, SAVE_TITLE), 20, "the save dialog to close")
+        if os.listdir(folder) != [os.path.basename(target)]:
+            fail(f"the folder holds {os.listdir(folder)} after the save")
+        say("save: Ctrl+S, a path typed into the dialog, the bytes as served")
+
+        # A full disk: a tmpfs of one page, filled.
+        full = os.path.join(folder, "full")
+        os.mkdir(full)
+        if subprocess.run(["mount", "-t", "tmpfs", "-o", "size=4k", "tmpfs", full],
+                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode != 0:
+            say("no tmpfs can be mounted here: the full-disk save is left out")
+            return
+        try:
+            try:
+                with open(os.path.join(full, "filler"), "wb") as filler:
+                    filler.write(b"x" * 8192)
+            except OSError:
+                pass  # full: as meant
+            dialog = save_through_dialog(env, layout, os.path.join(full, "refused.ico"))
+
+            def message():
+                return [w for w in windows_named(env, SAVE_TITLE) if w != dialog]
+
+            wait_for(message, 30, "the message about the failed save")
+            point_at(env, message()[0])
+            xdotool(env, "key", "Return")
+            wait_for(lambda: not windows_named(env, SAVE_TITLE), 20, "the message to close")
+            if os.listdir(full) != ["filler"]:
+                fail(f"a failed save left {os.listdir(full)} on the full disk")
+            say("a save to a full disk: the message shows and no file is left")
+        finally:
+            subprocess.run(["umount", full], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
 def main():
-    program, samples, port, wine, prefix, maker = sys.argv[1:7]
+    program, samples, port, wine, prefix, maker, msaa_reader = sys.argv[1:8]
     port = int(port)
     missing = missing_prerequisite(("xdotool", "xwininfo", "xprop", "import", "convert",
-                                    "identify"))
+                                    "identify", "xclip"))
     if missing:
         print(f"e2e: {missing}; skipped")
         return SKIPPED
@@ -489,6 +672,12 @@ def main():
             enter_account(env, layout, account)
             expect_picture(env, layout, samples, account, face)
         texts96.update(measure_texts(env, layout, ("edit",)))
+
+        # 8. The picture's menu: copy, save, and a save that fails. The
+        # icon: a picture with translucent pixels.
+        enter_account(env, layout, "10003")
+        expect_picture(env, layout, samples, "10003", face)
+        copy_and_save(env, layout, samples, "10003", wine_session, msaa_reader)
 
         # 5. and 6. The animation during a stalled download, and Esc then.
         stall_and_escape(env, layout, server, samples, face, tool)

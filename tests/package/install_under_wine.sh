@@ -2,10 +2,14 @@
 # Installs the Windows release under Wine as a user would, starts the installed
 # program, and removes it again:
 #  - cpack makes the installer from this build into a folder of the test's own;
-#  - the installer runs silently (/S) in a fresh Wine prefix of the test's own,
-#    so that the prefix in which the other Windows tests run stays clean;
-#  - the program, its Start-menu shortcut and its entry in the list of
-#    installed programs must be there;
+#  - an older version's installer (the same files, an older version number)
+#    runs silently (/S) in a fresh Wine prefix of the test's own, so that the
+#    prefix in which the other Windows tests run stays clean; then this
+#    build's installer runs over it, also with /S, and must replace it: one
+#    entry in the list of installed programs, with the new version;
+#  - the program, its read-me, its licence, the third-party notices (with the
+#    acknowledgement that libjpeg-turbo's licence asks for), its Start-menu
+#    shortcut and its entry in the list of installed programs must be there;
 #  - the installed program must show its window, and close with Esc and exit
 #    code 0;
 #  - the uninstaller named by that entry runs silently, after which the
@@ -61,6 +65,16 @@ if ! "$cpack" --config "$config" -G NSIS64 -B "$work/package" >"$work/cpack.log"
 fi
 installers=("$work"/package/*-setup.exe)
 [ -f "${installers[0]}" ] || fail "cpack made no installer"
+# An older version of it, to be replaced.
+if ! "$cpack" --config "$config" -G NSIS64 -B "$work/older" -D CPACK_PACKAGE_VERSION=0.0.1 \
+  -D CPACK_PACKAGE_FILE_NAME=show-viewer-0.0.1-win64 >"$work/cpack.log" 2>&1; then
+  cat "$work/cpack.log" >&2
+  fail "cpack could not make the older installer"
+fi
+older=("$work"/older/*-setup.exe)
+[ -f "${older[0]}" ] || fail "cpack made no older installer"
+version="$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$config")"
+[ -n "$version" ] || fail "no CPACK_PACKAGE_VERSION in $config"
 
 mkdir -p "$WINEPREFIX"
 wine wineboot -i
@@ -71,9 +85,25 @@ menu_dir="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Show Viewer'
 vendor_key='HKLM\Software\Show Viewer'
 
+wine "${older[0]}" /S || fail "the older installer failed (exit code $?)"
+[ "$(registry_value "$uninstall_key" DisplayVersion)" = 0.0.1 ] ||
+  fail "the older version is not in the list of installed programs"
+# The installer uninstalls the older copy first, and waits for its uninstaller
+# (which it runs in place rather than from the temporary folder).
 wine "${installers[0]}" /S || fail "the installer failed (exit code $?)"
+[ "$(registry_value "$uninstall_key" DisplayVersion)" = "$version" ] ||
+  fail "the list of installed programs does not show version $version after the update"
 
 [ -f "$install_dir/show-viewer.exe" ] || fail "show-viewer.exe is not in Program Files"
+[ -f "$install_dir/LICENSE.txt" ] || fail "LICENSE.txt is not in Program Files"
+grep -q "MIT License" "$install_dir/LICENSE.txt" || fail "LICENSE.txt is not the MIT licence"
+notices="$install_dir/THIRD-PARTY-NOTICES.txt"
+[ -f "$notices" ] || fail "THIRD-PARTY-NOTICES.txt is not in Program Files"
+grep -q $'\r$' "$notices" || fail "THIRD-PARTY-NOTICES.txt does not have Windows line ends"
+for text in "based in part on the work of the Independent JPEG Group" "GIFLIB" "libpng" \
+  "zlib" "winpthreads" "GCC Runtime"; do
+  grep -qF "$text" "$notices" || fail "THIRD-PARTY-NOTICES.txt does not mention \"$text\""
+done
 [ -f "$install_dir/README.txt" ] || fail "README.txt is not in Program Files"
 grep -q $'\r$' "$install_dir/README.txt" || fail "README.txt does not have Windows line ends"
 [ -f "$menu_dir/Show Viewer.lnk" ] || fail "no Start-menu shortcut"

@@ -3,7 +3,6 @@
 #include <xcb/xcb.h>
 
 #include <QBuffer>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QPixmap>
 #include <QTest>
@@ -80,8 +79,6 @@ bool ShowAndWait(QWidget& widget) {
   widget.show();
   return QTest::qWaitForWindowExposed(&widget);
 }
-
-bool OnX11() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/qt/platform_name.h"
 #include "common/text.h"
 
 namespace boxtest {
@@ -39,8 +40,6 @@ QImage Pattern(QSize size);
 
 // Shows a widget and waits until it is on screen.
 bool ShowAndWait(QWidget& widget);
-// True on the X11 platform, where the box draws into its own native window.
-bool OnX11();
 // What the box shows, as RGB32 of its logical size: Qt's rendering of it (one
 // device pixel of each logical one at a whole scale above 1), or on X11 the
 // pixels of its native window as the X server holds them (device pixel ratio

@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
-#include <QGuiApplication>
 #include <QPalette>
 #include <QTest>
 #include <QWindow>
@@ -27,13 +26,12 @@
 #include <thread>
 
 #include "app/qt/picture_box.h"
+#include "app/qt/platform_name.h"
 #include "fixtures.h"
 
 namespace {
 
 using namespace boxtest;
-
-bool OnWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
 // The whole X screen that weston draws into, as RGB32; null without one.
 QImage Screen() {

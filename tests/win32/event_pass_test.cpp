@@ -1,10 +1,10 @@
 // The event pass that WebRequest runs before each read: it handles every
 // pending message without waiting, and a quit request, whether it was there
 // before the pass or made during it, stays in the queue for the main loop.
+#include "app/win32/event_pass.h"
+
 #include <gtest/gtest.h>
 #include <windows.h>
-
-#include "app/win32/message_loop.h"
 
 namespace {
 

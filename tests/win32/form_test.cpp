@@ -2,8 +2,10 @@
 // and each control's class, text, place and styles, all at the session's
 // display scale (the runs set LogPixels to 96, 120, 144 and 192, and to 72
 // and 600, which the window takes as 96), each text on
-// one line within its control; the form laid out again at WM_DPICHANGED; and
-// the program's resources (icon, version, manifest) as the executable
+// one line within its control; the window's size at a coming DPI
+// (WM_GETDPISCALEDSIZE), and the form laid out again at WM_DPICHANGED with
+// the outer size exact whatever rectangle the system suggests; and the
+// program's resources (icon, version, manifest) as the executable
 // carries them.
 #include <windows.h>
 // After windows.h, which it needs.
@@ -13,7 +15,8 @@
 #include <string>
 
 #include "app/core/form.h"
-#include "app/win32/gdi_canvas.h"
+#include "app/win32/dpi.h"
+#include "app/win32/rect_conversion.h"
 #include "app/win32/resource_ids.h"
 #include "show_viewer_version.h"
 #include "win32_test_support.h"
@@ -166,6 +169,10 @@ TEST_F(FormTest, TheWindowIsLaidOutForTheSessionsDisplayScale) {
   EXPECT_EQ(window->pictureBox().Look().scale, scale);
   ExpectFormAt(*window, scale);
   ExpectIconsAt(window->window(), scale);
+  // Where a system has no DPI per window (Windows 8.1), the window's
+  // monitor stands in, as it does for the first place: the same answer.
+  EXPECT_EQ(MonitorScale(MonitorFromWindow(window->window(), MONITOR_DEFAULTTONEAREST)), scale);
+  EXPECT_EQ(PrimaryMonitorScale(), scale);
 }
 
 TEST_F(FormTest, CaptionIsTheTitleAndTheMakersAccountInUtf16) {
@@ -230,8 +237,9 @@ TEST_F(FormTest, ControlsSitAtTheirPlacesWithTheirClassesTextsAndStyles) {
        WS_EX_CLIENTEDGE},
       {"ShowButton", window->showButton(), L"Button", L"QQ\u79C0\u67E5\u770B", place(kShowButton),
        WS_TABSTOP | BS_MULTILINE, BS_DEFPUSHBUTTON, 0},
-      {"ShowPicture", window->pictureBox().window(), L"ShowViewerPictureBox", L"",
-       place(kShowPicture), 0, WS_TABSTOP | WS_BORDER, 0},
+      // The box's text is its name for screen readers: "QQ秀图片".
+      {"ShowPicture", window->pictureBox().window(), L"ShowViewerPictureBox",
+       L"QQ\u79C0\u56FE\u7247", place(kShowPicture), 0, WS_TABSTOP | WS_BORDER, 0},
   };
   const auto font = reinterpret_cast<HFONT>(SendMessageW(window->window(), WM_GETFONT, 0, 0));
   EXPECT_TRUE(IsFontAt(font, scale));
@@ -297,27 +305,67 @@ TEST_F(FormTest, EachTextFitsItsControlOnOneLine) {
   EXPECT_LE(lines.bottom, client.bottom);
 }
 
-TEST_F(FormTest, WmDpiChangedLaysTheFormOutAgainAtTheSuggestedRectangle) {
+TEST_F(FormTest, WmGetDpiScaledSizeAnswersTheFormsOuterSizeAtTheComingDpi) {
+  // The system asks before a change of DPI; the answer is the form's size at
+  // that DPI (each edge rounded as MulDiv does), not the old size scaled. A
+  // DPI outside 96 to 480 gets the form's size at 96.
+  const struct {
+    int dpi;
+    SIZE outer;
+  } rows[] = {{96, {334, 298}},  {120, {418, 373}},   {144, {501, 447}}, {168, {585, 522}},
+              {192, {668, 596}}, {480, {1670, 1490}}, {72, {334, 298}},  {600, {334, 298}}};
+  RECT before{};
+  GetWindowRect(window->window(), &before);
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.dpi);
+    // What the system would propose: the current size scaled, off by one.
+    SIZE size{MulDiv(before.right - before.left, row.dpi, window->scale().Dpi()) + 1,
+              MulDiv(before.bottom - before.top, row.dpi, window->scale().Dpi()) - 1};
+    EXPECT_EQ(SendMessageW(window->window(), WM_GETDPISCALEDSIZE, static_cast<WPARAM>(row.dpi),
+                           reinterpret_cast<LPARAM>(&size)),
+              TRUE);
+    EXPECT_EQ(size.cx, row.outer.cx);
+    EXPECT_EQ(size.cy, row.outer.cy);
+  }
+  // Only a question: the window is as it was.
+  RECT after{};
+  GetWindowRect(window->window(), &after);
+  EXPECT_TRUE(SameRect(after, before));
+  EXPECT_EQ(window->scale(), win32test::SessionScale());
+}
+
+TEST_F(FormTest, WmDpiChangedLaysTheFormOutAgainAtTheSuggestedPlaceWithTheExactSize) {
   // Wine sends no WM_DPICHANGED of its own; the test sends it as the system
-  // would on a move to a monitor of another scale, then back.
+  // would on a move to a monitor of another scale, then back. The suggested
+  // rectangle has the right size, or one that a system rounded otherwise, or
+  // one far off: the window takes its place and the form's exact size.
   const DisplayScale start = window->scale();
   const DisplayScale other = DisplayScale::FromDpi(start.Dpi() == 192 ? 144 : 192);
-  for (const DisplayScale scale : {other, start}) {
-    SCOPED_TRACE(scale.Dpi());
-    const Size outer = ScaleSize(kMainWindowOuterSize, scale);
-    RECT suggested{40, 30, 40 + outer.width, 30 + outer.height};
-    SendMessageW(window->window(), WM_DPICHANGED, MAKEWPARAM(scale.Dpi(), scale.Dpi()),
-                 reinterpret_cast<LPARAM>(&suggested));
-    RECT outerNow{};
-    GetWindowRect(window->window(), &outerNow);
-    EXPECT_TRUE(SameRect(outerNow, suggested));
-    EXPECT_EQ(window->scale(), scale);
-    ExpectFormAt(*window, scale);
-    ExpectIconsAt(window->window(), scale);
-    const BoxLook& look = window->pictureBox().Look();
-    EXPECT_EQ(look.scale, scale);
-    EXPECT_TRUE(SameRect(ToRECT(look.visible),
-                         win32test::VisibleClientRect(window->pictureBox().window())));
+  const struct {
+    const char* name;
+    int extraWidth;
+    int extraHeight;
+  } suggestions[] = {
+      {"exact", 0, 0}, {"rounded", 1, -1}, {"smaller", -60, -50}, {"larger", 90, 70}};
+  for (const auto& suggestion : suggestions) {
+    for (const DisplayScale scale : {other, start}) {
+      SCOPED_TRACE(testing::Message() << suggestion.name << " at " << scale.Dpi());
+      const Size outer = ScaleSize(kMainWindowOuterSize, scale);
+      RECT suggested{40, 30, 40 + outer.width + suggestion.extraWidth,
+                     30 + outer.height + suggestion.extraHeight};
+      SendMessageW(window->window(), WM_DPICHANGED, MAKEWPARAM(scale.Dpi(), scale.Dpi()),
+                   reinterpret_cast<LPARAM>(&suggested));
+      RECT outerNow{};
+      GetWindowRect(window->window(), &outerNow);
+      EXPECT_TRUE(SameRect(outerNow, RECT{40, 30, 40 + outer.width, 30 + outer.height}));
+      EXPECT_EQ(window->scale(), scale);
+      ExpectFormAt(*window, scale);
+      ExpectIconsAt(window->window(), scale);
+      const BoxLook& look = window->pictureBox().Look();
+      EXPECT_EQ(look.scale, scale);
+      EXPECT_TRUE(SameRect(ToRECT(look.visible),
+                           win32test::VisibleClientRect(window->pictureBox().window())));
+    }
   }
 }
 

@@ -75,7 +75,7 @@ TEST_F(LookupTest, AnEmptyOrForeignAnswerLeavesTheBoxWithoutAPicture) {
   for (const std::string& answer : answers) {
     LoopbackServer server({Respond(answer.empty() ? 404 : 200, answer)});
     Open(Text(server.HostPort()));
-    window->SetPicture(win32test::AsBytes(win32test::SampleBytes("10002")));
+    window->SetPicture(win32test::AsBytes(win32test::SampleBytes("10002")), Text("10002"));
     Press();
     ASSERT_EQ(window->LookupsFinished(), 1);
     EXPECT_FALSE(window->pictureBox().HasPicture()) << answer;

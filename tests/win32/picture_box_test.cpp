@@ -16,6 +16,7 @@
 #include "app/core/box_canvas.h"
 #include "app/core/form.h"
 #include "app/win32/gdi_canvas.h"
+#include "app/win32/rect_conversion.h"
 #include "picture/pixel.h"
 #include "tests/picture/picture_test_support.h"
 #include "win32_test_support.h"

@@ -12,7 +12,7 @@
 
 #include <cstdio>
 
-#include "app/win32/message_loop.h"
+#include "app/win32/event_pass.h"
 #include "web/event_pass.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <utility>
 
+#include "app/win32/event_pass.h"
 #include "app/win32/gdi_handles.h"
 #include "app/win32/message_loop.h"
 #include "picture/picture.h"

@@ -13,7 +13,9 @@
 #include <fstream>
 #include <new>
 
-#include "app/qt/start_up.h"
+#include "app/core/window_hooks.h"
+#include "app/qt/event_pass.h"
+#include "app/qt/fatal_error_box.h"
 #include "common/fatal_error.h"
 
 namespace {
@@ -78,7 +80,7 @@ TEST(OutOfMemoryDeathTest, AnAllocationThatCannotBeMetEndsThroughTheBoxNamingThe
       {
         QTimer poll;
         DismissTheBoxWhenItShows(poll);
-        InstallWindowHooks();
+        InstallWindowHooks(&ShowFatalErrorBox, &PassPendingEvents);
         volatile std::size_t bytes = (std::size_t{1} << 62) + 7;
         void* block = ::operator new(bytes);
         std::fprintf(stderr, "allocated %p\n", block);
@@ -98,7 +100,7 @@ TEST(OutOfMemoryDeathTest, AnAllocationBeyondALoweredAddressSpaceLimitEndsThroug
       {
         QTimer poll;
         DismissTheBoxWhenItShows(poll);
-        InstallWindowHooks();
+        InstallWindowHooks(&ShowFatalErrorBox, &PassPendingEvents);
         // Room for what the process already holds and the box, not for 512 MiB more.
         rlimit limit{};
         getrlimit(RLIMIT_AS, &limit);

@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QByteArray>
 
+#include "app/core/window_hooks.h"
+#include "app/qt/event_pass.h"
+#include "app/qt/fatal_error_box.h"
 #include "app/qt/start_up.h"
 
 // The out-of-memory tests ask for more than any allocator can give: the
@@ -21,6 +24,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
   QApplication application(argc, argv);
-  InstallWindowHooks();
+  InstallWindowHooks(&ShowFatalErrorBox, &PassPendingEvents);
+  KeepNoSettings();
   return RUN_ALL_TESTS();
 }

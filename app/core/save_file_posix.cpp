@@ -1,0 +1,106 @@
+// WriteFileAtomically on POSIX: a temporary made with O_EXCL beside the
+// target (so the rename stays on one file system), every write and the fsync
+// and close checked, then rename(2), which replaces the target in one step.
+// The temporary gets the target's permissions when the target exists, the
+// usual 0666 less the umask otherwise (mkstemp would make it 0600). A write
+// past the user's file-size limit (RLIMIT_FSIZE) would end the process by
+// SIGXFSZ: each save has the process ignore that signal, so that the
+// write fails with EFBIG and the save reports it like any other failure.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+#include <random>
+#include <string>
+#include <system_error>
+
+#include "app/core/save_file.h"
+
+namespace {
+
+constexpr int kTemporaryAttempts = 100;
+constexpr std::size_t kMaxWrite = std::size_t{1} << 30;
+
+SaveResult Failure(int error) { return {false, std::generic_category().message(error)}; }
+
+// A name that no other file in the folder is likely to have, hidden.
+std::string TemporaryName() {
+  thread_local std::mt19937_64 random{std::random_device{}()};
+  constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  std::string name = ".show-viewer-";
+  for (int i = 0; i < 12; ++i) name += kDigits[random() % (sizeof kDigits - 1)];
+  return name + ".tmp";
+}
+
+int CloseChecked(int fd) {
+  // On Linux the descriptor is gone even when close reports EINTR: never retry.
+  return close(fd) == 0 || errno == EINTR ? 0 : errno;
+}
+
+int WriteAll(int fd, const unsigned char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t written = write(fd, data, std::min(size, kMaxWrite));
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (written == 0) return EIO;
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return 0;
+}
+
+int SyncFile(int fd) {
+  while (fsync(fd) != 0) {
+    if (errno != EINTR) return errno;
+  }
+  return 0;
+}
+
+// After the rename, so that the new name survives a crash; a folder that
+// cannot be opened or synced (some file systems refuse) does not undo the save.
+void SyncFolder(const std::filesystem::path& folder) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  SyncFile(fd);
+  close(fd);
+}
+
+}  // namespace
+
+SaveResult WriteFileAtomically(const std::filesystem::path& path, const Bytes& bytes) {
+  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+  if (!path.has_filename()) return Failure(EISDIR);
+  signal(SIGXFSZ, SIG_IGN);
+
+  struct stat target;
+  const bool replacesFile = stat(path.c_str(), &target) == 0 && S_ISREG(target.st_mode);
+
+  std::filesystem::path temporary;
+  int fd = -1;
+  for (int attempt = 0; attempt < kTemporaryAttempts && fd < 0; ++attempt) {
+    temporary = folder / TemporaryName();
+    fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return Failure(errno);
+  }
+  if (fd < 0) return Failure(EEXIST);
+
+  int error = 0;
+  if (replacesFile && fchmod(fd, target.st_mode & 07777) != 0) error = errno;
+  if (error == 0) error = WriteAll(fd, bytes.data(), bytes.size());
+  if (error == 0) error = SyncFile(fd);
+  const int closeError = CloseChecked(fd);
+  if (error == 0) error = closeError;
+  if (error == 0 && rename(temporary.c_str(), path.c_str()) != 0) error = errno;
+  if (error != 0) {
+    unlink(temporary.c_str());
+    return Failure(error);
+  }
+  SyncFolder(folder);
+  return {true, {}};
+}
