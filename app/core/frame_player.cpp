@@ -45,6 +45,6 @@ void FramePlayer::Run(std::stop_token stop) {
       std::lock_guard lock(cursorMutex_);
       cursor_->Advance();
     }
-    show_(*cursor_);
+    show_(*cursor_, stop);
   }
 }

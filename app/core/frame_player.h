@@ -3,11 +3,13 @@
 // The player owns the FrameCursor while it runs. Each frame stays for the
 // cursor's DelayMs(); then the cursor moves on (after the last frame back to
 // the first, for ever) and the new frame is handed to the show callback, on
-// the player's thread. Between frames the thread sleeps on a condition
-// variable, so an idle animation costs no CPU. Stop() wakes the thread, waits
-// until it has ended and hands the cursor back, standing on the frame that was
-// shown last; the destructor stops too. The callback must not touch widgets or
-// call into a window's procedure: it runs on the player's thread.
+// the player's thread, with the thread's stop token (a callback that waits
+// for the screen stops waiting when Stop() is called). Between frames the
+// thread sleeps on a condition variable, so an idle animation costs no CPU.
+// Stop() wakes the thread, waits until it has ended and hands the cursor back,
+// standing on the frame that was shown last; the destructor stops too. The
+// callback must not touch widgets or call into a window's procedure: it runs
+// on the player's thread.
 // Peek lets another thread look at the cursor while the player runs: the
 // thread moves the cursor on only under the same mutex.
 #ifndef SHOW_VIEWER_APP_CORE_FRAME_PLAYER_H
@@ -25,7 +27,7 @@
 
 class FramePlayer {
  public:
-  using ShowFrame = std::function<void(const FrameCursor& cursor)>;
+  using ShowFrame = std::function<void(const FrameCursor& cursor, std::stop_token stop)>;
 
   // Starts the thread at once; the cursor's current frame counts as shown.
   FramePlayer(std::unique_ptr<FrameCursor> cursor, ShowFrame show);

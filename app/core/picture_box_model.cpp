@@ -63,15 +63,19 @@ void PictureBoxModel::StopAnimation() {
 void PictureBoxModel::StartAnimationIfDue() {
   if (player_ || !cursor_ || !picture_ || !picture_->IsAnimated()) return;
   player_ = std::make_unique<FramePlayer>(
-      std::move(cursor_), [this](const FrameCursor& cursor) { ShowNextFrame(cursor); });
+      std::move(cursor_),
+      [this](const FrameCursor& cursor, std::stop_token stop) { ShowNextFrame(cursor, stop); });
 }
 
 void PictureBoxModel::ComposeHeldFrame() {
   canvas_.Lock()->Compose(cursor_ ? cursor_->Current() : ImageView());
 }
 
-void PictureBoxModel::ShowNextFrame(const FrameCursor& cursor) {
+void PictureBoxModel::ShowNextFrame(const FrameCursor& cursor, std::stop_token stop) {
+  surface_.AwaitFrame(stop);
   auto canvas = canvas_.Lock();
   const Rect changed = canvas->Compose(cursor.Current());
-  if (!changed.IsEmpty()) surface_.Put(*canvas, changed);
+  // Once a stop is asked for, the canvas still follows the cursor (the next
+  // paint shows it) but nothing more goes to a surface that may be going.
+  if (!changed.IsEmpty() && !stop.stop_requested()) surface_.Put(*canvas, changed);
 }

@@ -21,7 +21,8 @@
 //
 // Threads: every member function belongs to the event-loop thread. The
 // animation thread touches only the canvas, through its lock, and calls
-// BoxSurface::Put with the canvas locked; Paint hands the canvas to the view
+// BoxSurface::Put with the canvas locked, after BoxSurface::AwaitFrame
+// without it (a wait for the screen never holds up a paint); Paint hands the canvas to the view
 // under the same lock, so neither ever shows half of the other's frame.
 // CurrentFrame looks at the running animation's cursor through the frame
 // player, which moves it on only under a lock of its own.
@@ -30,6 +31,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <stop_token>
 #include <utility>
 
 #include "app/core/box_canvas.h"
@@ -52,6 +54,10 @@ class BoxSurface {
   virtual void Put(const BoxCanvas& canvas, const Rect& area) = 0;
   // On the event-loop thread: repaint the whole box in the next event pass.
   virtual void RepaintLater() = 0;
+  // On the animation thread before each frame, with the canvas not locked:
+  // a surface that takes only so many frames at a time may wait here a short
+  // while for the screen, and must stop waiting once `stop` is requested.
+  virtual void AwaitFrame(std::stop_token /*stop*/) {}
 
  protected:
   ~BoxSurface() = default;
@@ -115,7 +121,7 @@ class PictureBoxModel {
   void StartAnimationIfDue();
   // The frame of the cursor held here over the background, onto the canvas.
   void ComposeHeldFrame();
-  void ShowNextFrame(const FrameCursor& cursor);  // on the animation thread
+  void ShowNextFrame(const FrameCursor& cursor, std::stop_token stop);  // animation thread
 
   BoxSurface& surface_;
 

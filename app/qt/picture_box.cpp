@@ -110,6 +110,7 @@ void PictureBox::paintEvent(QPaintEvent* /*event*/) {
       painter.drawImage(QPointF(canvas.Area().left / ratio, canvas.Area().top / ratio), image);
     PutOnSubsurface(canvas);
   });
+  if (waylandFailed_) GiveUpSubsurface();
 }
 
 void PictureBox::PutOnSubsurface(const BoxCanvas& canvas) {
@@ -131,11 +132,17 @@ void PictureBox::PutOnSubsurface(const BoxCanvas& canvas) {
                      static_cast<int>(std::lround(at.y() * ratio))};
   if (!handle || !wayland_->SetWindow(handle, origin)) return;
   WatchWindow(handle);
-  if (!wayland_->Put(canvas, canvas.Area())) {
-    // No buffer for this canvas: Qt's painting, which has just drawn it, and
-    // repaints for the animation from now on.
-    wayland_.reset();
-  }
+  // No buffer for this canvas: Qt's painting, which has just drawn it, and
+  // repaints for the animation from now on (once this paint is over: the
+  // animation thread may be waiting for the subsurface right now).
+  if (!wayland_->Show(canvas)) waylandFailed_ = true;
+}
+
+void PictureBox::GiveUpSubsurface() {
+  waylandFailed_ = false;
+  model_.StopAnimation();
+  wayland_.reset();
+  update();
 }
 
 void PictureBox::TakeSubsurfaceAway() {
@@ -147,16 +154,22 @@ void PictureBox::WatchWindow(QWindow* window) {
   if (window == watchedWindow_) return;
   if (watchedWindow_) {
     watchedWindow_->removeEventFilter(this);
-    disconnect(watchedVisibility_);
+    for (const QMetaObject::Connection& c : watchedSignals_) disconnect(c);
+    watchedSignals_.clear();
   }
   watchedWindow_ = window;
   if (!window) return;
   window->installEventFilter(this);
   // Qt's Wayland plugin destroys the window's wl_surface when the window is
-  // hidden, before any hide event; visibleChanged comes first.
-  watchedVisibility_ = connect(window, &QWindow::visibleChanged, this, [this](bool visible) {
+  // hidden, before any hide event; visibleChanged comes first. Where Qt says
+  // so itself, a surface's end and a new one are taken from Qt's signals: the
+  // subsurface goes with the old surface and comes back on the new one at the
+  // next paint.
+  watchedSignals_ = WaylandSurface::WatchSurface(
+      window, this, [this] { update(); }, [this] { TakeSubsurfaceAway(); });
+  watchedSignals_.push_back(connect(window, &QWindow::visibleChanged, this, [this](bool visible) {
     if (!visible) TakeSubsurfaceAway();
-  });
+  }));
 }
 
 void PictureBox::Put(const BoxCanvas& canvas, const Rect& area) {
@@ -164,9 +177,10 @@ void PictureBox::Put(const BoxCanvas& canvas, const Rect& area) {
     xcb_->Put(canvas, area);
     return;
   }
-  // A failed Put (no buffer) hides the subsurface; the repaint below shows the
-  // frame through Qt, and that paint gives up the subsurface.
-  if (wayland_ && wayland_->HasWindow() && wayland_->Put(canvas, area)) return;
+  // A failed frame (no buffer could be made) hides the subsurface; the
+  // repaint below shows the frame through Qt, and that paint gives up the
+  // subsurface.
+  if (wayland_ && wayland_->PutFrame(canvas, area)) return;
   // One repaint request at a time: a blocked event loop does not collect a
   // queue of them. The wake-up belongs to the box, which joins this thread
   // before it goes away.
@@ -174,6 +188,10 @@ void PictureBox::Put(const BoxCanvas& canvas, const Rect& area) {
 }
 
 void PictureBox::RepaintLater() { update(); }
+
+void PictureBox::AwaitFrame(std::stop_token stop) {
+  if (wayland_) wayland_->AwaitFrame(stop);
+}
 
 bool PictureBox::BindNativeWindow() {
   // Not bound means no animation runs (it starts only after a paint that drew
@@ -220,6 +238,15 @@ bool PictureBox::event(QEvent* event) {
     case QEvent::PaletteChange:
       update();
       break;
+    case QEvent::ScreenChangeInternal:
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    case QEvent::DevicePixelRatioChange:
+#endif
+      // Another scale (the window went to another monitor): the animation
+      // stops and the box is composed anew at once, so that no frame at the
+      // old scale is drawn after the change.
+      UpdateLook();
+      break;
     default:
       break;
   }
@@ -232,6 +259,9 @@ bool PictureBox::eventFilter(QObject* watched, QEvent* event) {
           QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed) {
     UnbindNativeWindow();
     TakeSubsurfaceAway();
+    // The platform window that Qt makes next is another object with signals
+    // of its own: the next paint watches the window anew.
+    WatchWindow(nullptr);
   }
   return QWidget::eventFilter(watched, event);
 }

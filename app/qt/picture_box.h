@@ -28,7 +28,9 @@
 #include <QPointer>
 #include <QWidget>
 #include <memory>
+#include <stop_token>
 #include <utility>
+#include <vector>
 
 #include "app/core/picture_box_model.h"
 #include "app/qt/loop_wake.h"
@@ -70,6 +72,7 @@ class PictureBox : public QWidget, private BoxSurface {
   // BoxSurface.
   void Put(const BoxCanvas& canvas, const Rect& area) override;  // animation thread
   void RepaintLater() override;
+  void AwaitFrame(std::stop_token stop) override;  // animation thread
 
   // Tells the model where the box shows, at which scale, in which colour.
   void UpdateLook();
@@ -79,6 +82,9 @@ class PictureBox : public QWidget, private BoxSurface {
   // Puts the canvas on the box's Wayland subsurface, made at the first paint
   // on Wayland; runs in a paint, with the canvas locked.
   void PutOnSubsurface(const BoxCanvas& canvas);
+  // After a paint whose subsurface could not show the canvas: Qt's painting
+  // from now on.
+  void GiveUpSubsurface();
   // Stops the animation and takes the subsurface away.
   void TakeSubsurfaceAway();
   // Watches `window` (the native window that the box draws into) for its end.
@@ -86,14 +92,17 @@ class PictureBox : public QWidget, private BoxSurface {
   // The event-loop thread's alone.
   bool paintOnScreen_ = false;
   QPointer<QWindow> watchedWindow_;  // the native window's QWindow, watched for its end
-  QMetaObject::Connection watchedVisibility_;
+  std::vector<QMetaObject::Connection> watchedSignals_;
 
-  // Used by the animation thread in Put. The event-loop thread changes it only
-  // while no animation runs, or in a paint, where the model holds the canvas
-  // lock that Put runs under.
+  // Used by the animation thread in Put and AwaitFrame. The event-loop thread
+  // makes or drops them only while no animation runs (wayland_ is made in
+  // the first paint with a picture, before the animation starts, and dropped
+  // after it stopped); xcb_ also in a paint, where the model holds the
+  // canvas lock that Put runs under.
   std::unique_ptr<XcbSurface> xcb_;
   std::unique_ptr<WaylandSurface> wayland_;
   bool waylandTried_ = false;
+  bool waylandFailed_ = false;  // set in a paint, acted on after it
   // Where the thread cannot draw, it asks the event loop for a repaint.
   LoopWake repaintWake_{[this] { update(); }};
 

@@ -1,14 +1,26 @@
-// Where the picture box's Wayland subsurface goes: the part of the box's
-// canvas that whole surface units can show, and where those units lie.
+// Where the picture box's Wayland subsurface goes: the surface units that it
+// covers, from the window's client area's corner, and the pixels of the
+// box's canvas that its buffer holds.
 //
-// A wl_surface places and sizes its content in surface units, each of them
-// `bufferScale` x `bufferScale` buffer pixels, while the canvas covers the
-// visible part of the box in device pixels, which need not fall on that grid
-// (a fractional toolkit scale over a whole buffer scale). The subsurface
-// covers only the units that lie wholly inside the canvas: it never shows
-// anything beyond the visible part of the box (a subsurface is not clipped by
-// its parent), and the window's own drawing shows the few device pixels at
-// the canvas's edges that fill no whole unit. Free of any toolkit.
+// A subsurface is placed and sized in surface units and is not clipped by its
+// parent, while the canvas covers the visible part of the box in device
+// pixels. Two ways to map one onto the other:
+// - A whole buffer scale s (Qt 6.4, or any compositor without wp_viewporter):
+//   each unit is s x s buffer pixels. The device pixels need not fall on that
+//   grid (a fractional toolkit scale over a whole buffer scale), so the
+//   subsurface covers only the units that lie wholly inside the canvas; the
+//   window's own drawing shows the few device pixels at the canvas's edges
+//   that fill no whole unit.
+// - A viewport (Qt 6.5 and later with wp_fractional_scale_v1, at a fractional
+//   scale such as 1.25): the buffer holds device pixels and the viewport's
+//   destination is in units. The units are the largest rectangle whose device
+//   pixels, rounded as Qt rounds a rectangle at a fractional device pixel
+//   ratio (QHighDpi: its corner and its size each multiplied by the scale and
+//   rounded to the nearest, halves away from zero), lie inside the canvas; the buffer is
+//   exactly those device pixels, so the box's picture lands where Qt's own
+//   drawing puts it.
+// In both ways nothing beyond the visible part of the box is ever shown.
+// Free of any toolkit.
 #ifndef SHOW_VIEWER_APP_QT_SUBSURFACE_PLACEMENT_H
 #define SHOW_VIEWER_APP_QT_SUBSURFACE_PLACEMENT_H
 
@@ -19,7 +31,7 @@ struct SubsurfacePlacement {
   Rect units;
   // The canvas pixels that those units show, in box pixels (as BoxCanvas::Area).
   Rect pixels;
-  bool IsEmpty() const { return units.IsEmpty(); }
+  bool IsEmpty() const { return units.IsEmpty() || pixels.IsEmpty(); }
   bool operator==(const SubsurfacePlacement&) const = default;
 };
 
@@ -29,8 +41,21 @@ struct SubsurfacePlacement {
 SubsurfacePlacement PlaceSubsurface(const Point& boxOrigin, const Rect& canvasArea,
                                     int bufferScale);
 
+// The same through a viewport at `scale` device pixels per surface unit
+// (above 0; 1.25 for 125 %). Empty (all zero) when no unit fits.
+SubsurfacePlacement PlaceViewportSubsurface(const Point& boxOrigin, const Rect& canvasArea,
+                                            double scale);
+
 // `changed` (box pixels) as the surface units of `placement` that it touches,
 // relative to the subsurface's own corner, for wl_surface.damage.
 Rect DamagedUnits(const SubsurfacePlacement& placement, const Rect& changed, int bufferScale);
+
+// `changed` (box pixels) as the buffer pixels of `placement` that it covers,
+// for wl_surface.damage_buffer.
+Rect DamagedBufferPixels(const SubsurfacePlacement& placement, const Rect& changed);
+
+// Qt's rounding of a length or coordinate at a fractional scale (qRound of
+// value * scale): to the nearest, halves away from zero.
+int QtScaled(int value, double scale);
 
 #endif

@@ -1,31 +1,34 @@
 #include "app/qt/wayland_surface.h"
 
 #include <poll.h>
-#include <qpa/qplatformnativeinterface.h>
-#include <qpa/qplatformwindow.h>
+#include <sys/eventfd.h>
 #include <sys/mman.h>
 #include <unistd.h>
+#include <viewporter-client-protocol.h>
 #include <wayland-client.h>
 
-#include <QGuiApplication>
 #include <QWindow>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string_view>
 #include <vector>
 
 #include "app/qt/platform_name.h"
+#include "app/qt/qt_wayland_handles.h"
 #include "app/qt/subsurface_placement.h"
 
 namespace {
 
 // A few buffers are enough for a compositor that releases the one before
-// last; when all of them are still held, a frame waits this long for one.
+// last; when all of them are still held, a frame waits this long for one
+// before it is left out.
 constexpr std::size_t kMaxBuffers = 4;
-constexpr int kReleaseWaitMs = 50;
+constexpr auto kReleaseWait = std::chrono::milliseconds(50);
 // Far more than any box on any screen needs: a larger canvas (an absurd
 // scale) is refused rather than allocated.
 constexpr std::size_t kMaxBufferBytes = std::size_t{256} << 20;
@@ -45,6 +48,8 @@ struct ShmBuffer {
   }
 };
 
+// Events are dispatched only with the surface's mutex held (DispatchPending),
+// so their handlers may change what that mutex guards.
 void OnBufferRelease(void* data, wl_buffer* /*buffer*/) {
   static_cast<ShmBuffer*>(data)->busy = false;
 }
@@ -78,15 +83,19 @@ std::unique_ptr<ShmBuffer> AllocateBuffer(wl_shm* shm, Size size) {
   return result;
 }
 
-// wl_surface.set_buffer_scale came with version 3 of wl_compositor; version 1
-// suffices at buffer scale 1.
+// wl_surface.set_buffer_scale came with version 3 of wl_compositor,
+// wl_surface.damage_buffer with version 4; version 1 suffices at buffer
+// scale 1.
 constexpr std::uint32_t kBufferScaleVersion = 3;
+constexpr std::uint32_t kDamageBufferVersion = 4;
 
-// The compositor's globals that the surface needs, bound on its own queue.
+// The compositor's globals that the surface needs, bound on its own queue;
+// the viewporter is optional.
 struct Globals {
   wl_compositor* compositor = nullptr;
   wl_subcompositor* subcompositor = nullptr;
   wl_shm* shm = nullptr;
+  wp_viewporter* viewporter = nullptr;
 };
 
 void OnGlobal(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
@@ -95,35 +104,44 @@ void OnGlobal(void* data, wl_registry* registry, std::uint32_t name, const char*
   const std::string_view which(interface);
   if (which == wl_compositor_interface.name && !globals.compositor) {
     globals.compositor = static_cast<wl_compositor*>(wl_registry_bind(
-        registry, name, &wl_compositor_interface, std::min(version, kBufferScaleVersion)));
+        registry, name, &wl_compositor_interface, std::min(version, kDamageBufferVersion)));
   } else if (which == wl_subcompositor_interface.name && !globals.subcompositor) {
     globals.subcompositor = static_cast<wl_subcompositor*>(
         wl_registry_bind(registry, name, &wl_subcompositor_interface, 1));
   } else if (which == wl_shm_interface.name && !globals.shm) {
     globals.shm = static_cast<wl_shm*>(wl_registry_bind(registry, name, &wl_shm_interface, 1));
+  } else if (which == wp_viewporter_interface.name && !globals.viewporter) {
+    globals.viewporter =
+        static_cast<wp_viewporter*>(wl_registry_bind(registry, name, &wp_viewporter_interface, 1));
   }
 }
 void OnGlobalRemove(void* /*data*/, wl_registry* /*registry*/, std::uint32_t /*name*/) {}
 const wl_registry_listener kRegistryListener = {OnGlobal, OnGlobalRemove};
 
+bool IsWhole(double scale) { return std::abs(scale - std::round(scale)) < 1e-9; }
+
 class QtSubsurface final : public WaylandSurface {
  public:
   explicit QtSubsurface(wl_display* display)
-      : display_(display), queue_(wl_display_create_queue(display)) {}
+      : display_(display),
+        queue_(wl_display_create_queue(display)),
+        wake_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
   ~QtSubsurface() override {
     ClearWindow();
+    if (globals_.viewporter) wp_viewporter_destroy(globals_.viewporter);
     if (globals_.shm) wl_shm_destroy(globals_.shm);
     if (globals_.subcompositor) wl_subcompositor_destroy(globals_.subcompositor);
     if (globals_.compositor) wl_compositor_destroy(globals_.compositor);
     if (registry_) wl_registry_destroy(registry_);
     wl_display_flush(display_);
     if (queue_) wl_event_queue_destroy(queue_);
+    if (wake_ >= 0) close(wake_);
   }
 
   // Binds the globals on the surface's own queue; false when one is missing.
   bool BindGlobals() {
-    if (!queue_) return false;
+    if (!queue_ || wake_ < 0) return false;
     auto* wrapper = static_cast<wl_display*>(wl_proxy_create_wrapper(display_));
     if (!wrapper) return false;
     wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapper), queue_);
@@ -131,8 +149,8 @@ class QtSubsurface final : public WaylandSurface {
     wl_proxy_wrapper_destroy(wrapper);
     if (!registry_) return false;
     wl_registry_add_listener(registry_, &kRegistryListener, &globals_);
+    // Nothing else uses the queue yet: no lock needed.
     if (wl_display_roundtrip_queue(display_, queue_) < 0) return false;
-    // The compositor's version decides whether a buffer scale can be set.
     if (globals_.compositor) {
       compositorVersion_ = wl_proxy_get_version(reinterpret_cast<wl_proxy*>(globals_.compositor));
     }
@@ -140,143 +158,253 @@ class QtSubsurface final : public WaylandSurface {
   }
 
   bool SetWindow(QWindow* window, const Point& boxOrigin) override {
-    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
-    QPlatformWindow* platformWindow = window ? window->handle() : nullptr;
-    auto* parent =
-        native && platformWindow
-            ? static_cast<wl_surface*>(native->nativeResourceForWindow("surface", window))
-            : nullptr;
-    if (!parent) {
-      ClearWindow();
+    const QtWaylandWindow qt = QtWaylandWindowOf(window);
+    std::lock_guard lock(mutex_);
+    if (!qt.surface) {
+      ClearLocked();
       return false;
     }
-    if (parent != parent_) {
-      ClearWindow();
+    if (!surface_) {
       surface_ = wl_compositor_create_surface(globals_.compositor);
-      subsurface_ = wl_subcompositor_get_subsurface(globals_.subcompositor, surface_, parent);
+      subsurface_ = wl_subcompositor_get_subsurface(globals_.subcompositor, surface_, qt.surface);
       wl_subsurface_set_desync(subsurface_);
+      synced_ = false;
       // Clicks over the box go to the window beneath.
       wl_region* none = wl_compositor_create_region(globals_.compositor);
       wl_surface_set_input_region(surface_, none);
       wl_region_destroy(none);
-      parent_ = parent;
+      if (globals_.viewporter)
+        viewport_ = wp_viewporter_get_viewport(globals_.viewporter, surface_);
       placed_ = {};
       shown_ = false;
     }
-    // The platform window's device pixel ratio is the wl_surface's buffer
-    // scale; its frame margins (Qt's own title bar) are in surface units.
-    bufferScale_ = std::max(1, static_cast<int>(std::lround(platformWindow->devicePixelRatio())));
-    if (compositorVersion_ < kBufferScaleVersion) bufferScale_ = 1;
-    const QMargins margins = platformWindow->frameMargins();
-    clientOrigin_ = {margins.left(), margins.top()};
+    scale_ = qt.scale > 0 ? qt.scale : 1;
+    clientOrigin_ = {qt.margins.left(), qt.margins.top()};
     boxOrigin_ = boxOrigin;
     return true;
   }
 
   void ClearWindow() override {
-    if (subsurface_) wl_subsurface_destroy(subsurface_);
-    if (surface_) wl_surface_destroy(surface_);
-    subsurface_ = nullptr;
-    surface_ = nullptr;
-    parent_ = nullptr;
-    buffers_.clear();
-    wl_display_flush(display_);
+    std::lock_guard lock(mutex_);
+    ClearLocked();
   }
 
-  bool HasWindow() const override { return surface_ != nullptr; }
+  bool HasWindow() const override {
+    std::lock_guard lock(mutex_);
+    return surface_ != nullptr;
+  }
 
-  bool Put(const BoxCanvas& canvas, const Rect& area) override {
+  bool Show(const BoxCanvas& canvas) override {
+    std::lock_guard lock(mutex_);
     if (!surface_) return false;
-    const SubsurfacePlacement placement = PlaceSubsurface(boxOrigin_, canvas.Area(), bufferScale_);
-    if (placement.IsEmpty()) {
+    DispatchPending();
+    const Layout layout = LayOut(canvas);
+    if (layout.placement.IsEmpty()) {
       Hide();
       return true;
     }
-    const Size size{placement.pixels.Width(), placement.pixels.Height()};
     bool allocationFailed = false;
-    ShmBuffer* buffer = TakeBuffer(size, allocationFailed);
+    ShmBuffer* buffer = TakeBuffer(layout.placement.pixels.Extent(), allocationFailed);
     if (!buffer) {
-      if (allocationFailed) {
-        Hide();
-        return false;
+      // Every buffer is still on the screen, and a paint does not wait:
+      // the window's own drawing of the box shows until the next frame.
+      Hide();
+      return !allocationFailed;
+    }
+    if (!shown_ || !(layout == placed_) || !(placedClientOrigin_ == clientOrigin_)) {
+      // A new place, size or scale: committed synchronised, it shows with
+      // the window's own next commit (Qt's, right after this paint), so the
+      // box never shows at its new place over the window's old content or
+      // the other way round. The next frame desynchronises it again.
+      if (!synced_) {
+        wl_subsurface_set_sync(subsurface_);
+        synced_ = true;
       }
-      // Every buffer is still on the screen: this frame is left out, and the
-      // next one marks its area as changed too.
-      missed_ = Unite(missed_, area);
-      return true;
+      Place(layout);
     }
-    CopyPixels(canvas, placement.pixels, *buffer);
-
-    Rect damage = Unite(area, missed_);
     missed_ = {};
-    if (!(placement == placed_) || placedScale_ != bufferScale_ ||
-        !(placedClientOrigin_ == clientOrigin_) || !shown_) {
-      const Rect& units = placement.units;
-      wl_subsurface_set_position(subsurface_, clientOrigin_.x + units.left,
-                                 clientOrigin_.y + units.top);
-      if (compositorVersion_ >= kBufferScaleVersion)
-        wl_surface_set_buffer_scale(surface_, bufferScale_);
-      wl_region* opaque = wl_compositor_create_region(globals_.compositor);
-      wl_region_add(opaque, 0, 0, units.Width(), units.Height());
-      wl_surface_set_opaque_region(surface_, opaque);
-      wl_region_destroy(opaque);
-      placed_ = placement;
-      placedScale_ = bufferScale_;
-      placedClientOrigin_ = clientOrigin_;
-      damage = placement.pixels;
+    Commit(canvas, layout, *buffer, layout.placement.pixels);
+    return true;
+  }
+
+  void AwaitFrame(std::stop_token stop) override {
+    std::uint64_t count = 0;
+    while (read(wake_, &count, sizeof count) > 0) {
     }
-    const Rect units = DamagedUnits(placement, damage, bufferScale_);
-    wl_surface_attach(surface_, buffer->buffer, 0, 0);
-    if (!units.IsEmpty())
-      wl_surface_damage(surface_, units.left, units.top, units.Width(), units.Height());
-    wl_surface_commit(surface_);
-    buffer->busy = true;
-    shown_ = true;
-    wl_display_flush(display_);
+    std::stop_callback wakeUp(stop, [this] {
+      const std::uint64_t one = 1;
+      [[maybe_unused]] const ssize_t written = write(wake_, &one, sizeof one);
+    });
+    const auto giveUp = std::chrono::steady_clock::now() + kReleaseWait;
+    int timeoutMs = 0;
+    for (;;) {
+      if (!ReadEvents(timeoutMs) || stop.stop_requested()) return;
+      {
+        std::lock_guard lock(mutex_);
+        if (!surface_ || HasBufferFor(placed_.placement.pixels.Extent())) return;
+      }
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          giveUp - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return;
+      timeoutMs = static_cast<int>(left.count());
+    }
+  }
+
+  bool PutFrame(const BoxCanvas& canvas, const Rect& area) override {
+    std::lock_guard lock(mutex_);
+    if (!surface_) return false;
+    if (synced_) {
+      // The paint that placed the subsurface has been committed with the
+      // window by now: frames show on their own again.
+      wl_subsurface_set_desync(subsurface_);
+      synced_ = false;
+    }
+    DispatchPending();
+    missed_ = Unite(missed_, area);
+    const Layout layout = LayOut(canvas);
+    // The compositor has not shown the frame before yet, or a paint that
+    // places the subsurface anew is still to come: this frame is left out.
+    if (frame_ || !(layout == placed_) || layout.placement.IsEmpty()) return true;
+    bool allocationFailed = false;
+    ShmBuffer* buffer = TakeBuffer(layout.placement.pixels.Extent(), allocationFailed);
+    if (!buffer) {
+      if (!allocationFailed) return true;  // every buffer is held: left out
+      Hide();
+      return false;
+    }
+    const Rect damage = shown_ ? missed_ : layout.placement.pixels;
+    missed_ = {};
+    Commit(canvas, layout, *buffer, damage);
     return true;
   }
 
  private:
-  // A buffer of `size` that the compositor does not hold: one released, a new
-  // one, or after a short wait one released then. Null when none is free in
-  // time, or (`allocationFailed`) when a new one could not be made.
-  ShmBuffer* TakeBuffer(Size size, bool& allocationFailed) {
-    ReadEvents(0);
-    std::erase_if(buffers_, [size](const auto& b) { return !(b->size == size); });
-    auto free = [this]() -> ShmBuffer* {
-      for (const auto& b : buffers_)
-        if (!b->busy) return b.get();
-      return nullptr;
-    };
-    if (ShmBuffer* buffer = free()) return buffer;
-    if (buffers_.size() < kMaxBuffers) {
-      std::unique_ptr<ShmBuffer> buffer = AllocateBuffer(globals_.shm, size);
-      if (!buffer) {
-        allocationFailed = true;
-        return nullptr;
-      }
-      buffers_.push_back(std::move(buffer));
-      return buffers_.back().get();
+  // How the canvas maps onto the subsurface at the window's current scale.
+  struct Layout {
+    SubsurfacePlacement placement;
+    bool viewport = false;  // else `bufferScale`
+    int bufferScale = 1;
+    bool operator==(const Layout&) const = default;
+  };
+
+  Layout LayOut(const BoxCanvas& canvas) const {
+    Layout layout;
+    if (viewport_ && !IsWhole(scale_)) {
+      layout.viewport = true;
+      layout.placement = PlaceViewportSubsurface(boxOrigin_, canvas.Area(), scale_);
+    } else {
+      if (compositorVersion_ >= kBufferScaleVersion)
+        layout.bufferScale = std::max(1, static_cast<int>(std::lround(scale_)));
+      layout.placement = PlaceSubsurface(boxOrigin_, canvas.Area(), layout.bufferScale);
     }
-    ReadEvents(kReleaseWaitMs);
-    return free();
+    return layout;
   }
 
-  // Reads what the compositor has sent (waiting up to `timeoutMs` for it) and
-  // handles the events for this surface's queue: buffer releases. Other
-  // threads reading the same connection (Qt's) take their own events.
-  void ReadEvents(int timeoutMs) {
+  // The subsurface's place, scale and opaque region for `layout`.
+  void Place(const Layout& layout) {
+    const Rect& units = layout.placement.units;
+    wl_subsurface_set_position(subsurface_, clientOrigin_.x + units.left,
+                               clientOrigin_.y + units.top);
+    if (compositorVersion_ >= kBufferScaleVersion)
+      wl_surface_set_buffer_scale(surface_, layout.viewport ? 1 : layout.bufferScale);
+    if (viewport_) {
+      if (layout.viewport)
+        wp_viewport_set_destination(viewport_, units.Width(), units.Height());
+      else
+        wp_viewport_set_destination(viewport_, -1, -1);
+    }
+    wl_region* opaque = wl_compositor_create_region(globals_.compositor);
+    wl_region_add(opaque, 0, 0, units.Width(), units.Height());
+    wl_surface_set_opaque_region(surface_, opaque);
+    wl_region_destroy(opaque);
+    placed_ = layout;
+    placedClientOrigin_ = clientOrigin_;
+  }
+
+  // The canvas into `buffer`, then attached, `changed` (box pixels) marked
+  // as damaged, committed with a frame callback, and flushed.
+  void Commit(const BoxCanvas& canvas, const Layout& layout, ShmBuffer& buffer,
+              const Rect& changed) {
+    const SubsurfacePlacement& placement = layout.placement;
+    CopyPixels(canvas, placement.pixels, buffer);
+    wl_surface_attach(surface_, buffer.buffer, 0, 0);
+    if (compositorVersion_ >= kDamageBufferVersion) {
+      const Rect pixels = DamagedBufferPixels(placement, changed);
+      if (!pixels.IsEmpty())
+        wl_surface_damage_buffer(surface_, pixels.left, pixels.top, pixels.Width(),
+                                 pixels.Height());
+    } else {
+      const Rect units = layout.viewport ? Rect::At({}, placement.units.Extent())
+                                         : DamagedUnits(placement, changed, layout.bufferScale);
+      if (!units.IsEmpty())
+        wl_surface_damage(surface_, units.left, units.top, units.Width(), units.Height());
+    }
+    if (frame_) wl_callback_destroy(frame_);
+    frame_ = wl_surface_frame(surface_);
+    wl_callback_add_listener(frame_, &kFrameListener, this);
+    wl_surface_commit(surface_);
+    buffer.busy = true;
+    shown_ = true;
+    wl_display_flush(display_);
+  }
+
+  static void OnFrameDone(void* data, wl_callback* callback, std::uint32_t /*time*/) {
+    auto& self = *static_cast<QtSubsurface*>(data);
+    if (self.frame_ == callback) self.frame_ = nullptr;
+    wl_callback_destroy(callback);
+  }
+  static constexpr wl_callback_listener kFrameListener = {OnFrameDone};
+
+  // With the mutex held: a buffer of `size` that the compositor does not hold,
+  // one released or a new one; null when every one is held or
+  // (`allocationFailed`) a new one could not be made. Never waits.
+  ShmBuffer* TakeBuffer(Size size, bool& allocationFailed) {
+    std::erase_if(buffers_, [size](const auto& b) { return !(b->size == size); });
+    for (const auto& b : buffers_)
+      if (!b->busy) return b.get();
+    if (buffers_.size() >= kMaxBuffers) return nullptr;
+    std::unique_ptr<ShmBuffer> buffer = AllocateBuffer(globals_.shm, size);
+    if (!buffer) {
+      allocationFailed = true;
+      return nullptr;
+    }
+    buffers_.push_back(std::move(buffer));
+    return buffers_.back().get();
+  }
+
+  // With the mutex held: whether TakeBuffer(size) would find one at once.
+  bool HasBufferFor(Size size) const {
+    std::size_t same = 0;
+    for (const auto& b : buffers_) {
+      if (!(b->size == size)) continue;
+      if (!b->busy) return true;
+      ++same;
+    }
+    return same < kMaxBuffers;
+  }
+
+  // With the mutex held: handles what has been read for this surface's queue
+  // (buffer releases, frame callbacks). Never reads nor waits.
+  void DispatchPending() { wl_display_dispatch_queue_pending(display_, queue_); }
+
+  // Without the mutex (the event-loop thread's paints go on meanwhile): reads
+  // what the compositor has sent, waiting up to `timeoutMs` for it or for the
+  // wake-up, then handles this queue's events. Other threads reading the same
+  // connection (Qt's) take their own events. False when the connection broke.
+  bool ReadEvents(int timeoutMs) {
     while (wl_display_prepare_read_queue(display_, queue_) != 0) {
-      if (wl_display_dispatch_queue_pending(display_, queue_) < 0) return;
+      std::lock_guard lock(mutex_);
+      if (wl_display_dispatch_queue_pending(display_, queue_) < 0) return false;
     }
     wl_display_flush(display_);
-    pollfd readable{wl_display_get_fd(display_), POLLIN, 0};
-    if (poll(&readable, 1, timeoutMs) > 0 && (readable.revents & POLLIN)) {
-      wl_display_read_events(display_);
+    pollfd ready[2] = {{wl_display_get_fd(display_), POLLIN, 0}, {wake_, POLLIN, 0}};
+    if (poll(ready, 2, timeoutMs) > 0 && (ready[0].revents & POLLIN)) {
+      if (wl_display_read_events(display_) < 0) return false;
     } else {
       wl_display_cancel_read(display_);
     }
-    wl_display_dispatch_queue_pending(display_, queue_);
+    std::lock_guard lock(mutex_);
+    return wl_display_dispatch_queue_pending(display_, queue_) >= 0;
   }
 
   // The canvas's `pixels` (box pixels) into the buffer, row by row.
@@ -289,7 +417,8 @@ class QtSubsurface final : public WaylandSurface {
     }
   }
 
-  // Nothing on the subsurface: what the window drew beneath shows.
+  // With the mutex held: nothing on the subsurface; what the window drew
+  // beneath shows.
   void Hide() {
     if (!shown_) return;
     wl_surface_attach(surface_, nullptr, 0, 0);
@@ -298,37 +427,58 @@ class QtSubsurface final : public WaylandSurface {
     shown_ = false;
   }
 
-  wl_display* display_;
-  wl_event_queue* queue_;
+  void ClearLocked() {
+    if (frame_) wl_callback_destroy(frame_);
+    if (viewport_) wp_viewport_destroy(viewport_);
+    if (subsurface_) wl_subsurface_destroy(subsurface_);
+    if (surface_) wl_surface_destroy(surface_);
+    frame_ = nullptr;
+    viewport_ = nullptr;
+    subsurface_ = nullptr;
+    surface_ = nullptr;
+    buffers_.clear();
+    missed_ = {};
+    wl_display_flush(display_);
+  }
+
+  wl_display* const display_;
+  wl_event_queue* const queue_;
+  const int wake_;  // an eventfd that cuts AwaitFrame's wait short
   wl_registry* registry_ = nullptr;
   Globals globals_;
   std::uint32_t compositorVersion_ = 1;
 
-  wl_surface* parent_ = nullptr;  // Qt's, not ours
+  // Everything below, and the events of the queue, under the mutex.
+  mutable std::mutex mutex_;
   wl_surface* surface_ = nullptr;
   wl_subsurface* subsurface_ = nullptr;
+  wp_viewport* viewport_ = nullptr;
+  wl_callback* frame_ = nullptr;  // the last commit's, until the compositor showed it
   std::vector<std::unique_ptr<ShmBuffer>> buffers_;
+  bool synced_ = false;
 
-  int bufferScale_ = 1;
+  double scale_ = 1;
   Point clientOrigin_;
   Point boxOrigin_;
-  SubsurfacePlacement placed_;
-  int placedScale_ = 0;
+  Layout placed_;
   Point placedClientOrigin_;
   bool shown_ = false;
-  Rect missed_;
+  Rect missed_;  // changed since the last commit
 };
 
 }  // namespace
 
 std::unique_ptr<WaylandSurface> WaylandSurface::Connect() {
   if (!OnWayland()) return nullptr;
-  QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
-  auto* display = native
-                      ? static_cast<wl_display*>(native->nativeResourceForIntegration("wl_display"))
-                      : nullptr;
+  wl_display* display = QtWaylandDisplay();
   if (!display) return nullptr;
   auto surface = std::make_unique<QtSubsurface>(display);
   if (!surface->BindGlobals()) return nullptr;
   return surface;
+}
+
+std::vector<QMetaObject::Connection> WaylandSurface::WatchSurface(QWindow* window, QObject* context,
+                                                                  std::function<void()> created,
+                                                                  std::function<void()> destroyed) {
+  return ConnectSurfaceSignals(window, context, std::move(created), std::move(destroyed));
 }

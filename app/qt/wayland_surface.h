@@ -2,26 +2,45 @@
 // wl_subsurface of its window's wl_surface, so that a thread other than the
 // event loop's can draw into the window while that loop is blocked.
 //
-// It speaks over Qt's own Wayland connection (Qt's native interface hands out
-// the wl_display and the window's wl_surface), on an event queue of its own:
-// nothing of it is ever dispatched by Qt's event loop. The subsurface is
-// desynchronised (each commit shows at once), takes no input (the window
-// under it gets the pointer), carries the window's buffer scale, and covers
-// exactly the part of the box that the window shows, in whole surface units:
-// a subsurface is not clipped by its parent. Pixels go out in wl_shm buffers
+// It speaks over Qt's own Wayland connection (qt_wayland_handles.h), on an
+// event queue of its own: nothing of it is ever dispatched by Qt's event
+// loop. The subsurface is desynchronised (each commit shows at once), takes
+// no input (the window under it gets the pointer) and covers exactly the
+// part of the box that the window shows (subsurface_placement.h: a whole
+// buffer scale, or a wp_viewporter viewport at a fractional scale): a
+// subsurface is not clipped by its parent. Pixels go out in wl_shm buffers
 // (XRGB8888, the canvas's own layout), each reused only after the compositor
 // has released it.
 //
-// Not thread-safe: the owner serialises all calls. Put may run on any thread;
-// the others belong to the thread that owns the window.
+// Under load, as GStreamer's waylandsink does it: a frame of the animation
+// waits for a free buffer before it takes the canvas (AwaitFrame, which a
+// stop request cuts short), never while it holds it, and it is left out when
+// no buffer came free or the compositor has not yet shown the frame before
+// (frame callbacks are asked for, never waited for); its changed area goes
+// out with the next frame. A paint never waits on the compositor: when every
+// buffer is still held it hides the subsurface, and the window's own drawing
+// of the box shows. When the subsurface moves or changes size (the window's
+// margins or size, its scale), the paint commits it synchronised, so that its
+// new place and content show with the window's own next commit, which
+// follows the paint; it runs desynchronised again from the next frame on.
+//
+// Threads: Connect, SetWindow, ClearWindow and Show belong to the event-loop
+// thread; AwaitFrame and PutFrame to the animation thread, with the canvas
+// locked in PutFrame and not in AwaitFrame. ClearWindow and the destructor
+// only once no animation runs.
 #ifndef SHOW_VIEWER_APP_QT_WAYLAND_SURFACE_H
 #define SHOW_VIEWER_APP_QT_WAYLAND_SURFACE_H
 
+#include <QMetaObject>
+#include <functional>
 #include <memory>
+#include <stop_token>
+#include <vector>
 
 #include "app/core/box_canvas.h"
 #include "app/core/geometry.h"
 
+class QObject;
 class QWindow;
 
 class WaylandSurface {
@@ -30,22 +49,39 @@ class WaylandSurface {
   // does not run on Qt's Wayland platform or the compositor offers no
   // wl_compositor, wl_subcompositor or wl_shm.
   static std::unique_ptr<WaylandSurface> Connect();
+  // Calls `created` when Qt has made `window` a new wl_surface and
+  // `destroyed` when Qt destroys it, while `context` lives, where Qt reports
+  // them (qt_wayland_handles.h); otherwise connects nothing.
+  static std::vector<QMetaObject::Connection> WatchSurface(QWindow* window, QObject* context,
+                                                           std::function<void()> created,
+                                                           std::function<void()> destroyed);
   virtual ~WaylandSurface() = default;
 
   // Shows the box in `window` (a top-level window of this application) from
   // now on, its top-left corner at `boxOrigin` (device pixels from the
-  // window's client area). False (and no window) when the window has no
-  // wl_surface. Called again with the same window, it only moves the box.
+  // window's client area), at the window's current scale and margins. The
+  // subsurface is made on the window's current wl_surface when there is none
+  // (at first, or after ClearWindow, which the owner calls when Qt reports
+  // that surface's end); otherwise only its place is taken anew. False (and
+  // no window) when the window has no wl_surface.
   virtual bool SetWindow(QWindow* window, const Point& boxOrigin) = 0;
-  // Takes the subsurface away (before the window's wl_surface goes); Put does
-  // nothing until the next SetWindow.
+  // Takes the subsurface away (before or as the window's wl_surface goes);
+  // nothing shows until the next SetWindow.
   virtual void ClearWindow() = 0;
   virtual bool HasWindow() const = 0;
-  // Shows the canvas (box pixels) where the window shows the box, `area` of it
-  // marked as changed, and flushes the connection. False when no buffer could
-  // be had for it (out of memory, a canvas too large): the subsurface is then
+
+  // A paint: shows the whole canvas where the window shows the box, and
+  // flushes the connection; never waits. False when no buffer could be made
+  // for it (out of memory, a canvas too large): the subsurface is then
   // hidden, so that what the window itself drew there shows.
-  virtual bool Put(const BoxCanvas& canvas, const Rect& area) = 0;
+  virtual bool Show(const BoxCanvas& canvas) = 0;
+  // Animation thread, canvas not locked: waits a short while, or until
+  // `stop` is requested, for a buffer that the compositor has released.
+  virtual void AwaitFrame(std::stop_token stop) = 0;
+  // Animation thread, canvas locked: shows the frame whose `area` changed,
+  // or leaves it out (above). False when the subsurface cannot show it
+  // (no window, no buffer could be made): the owner then repaints through Qt.
+  virtual bool PutFrame(const BoxCanvas& canvas, const Rect& area) = 0;
 };
 
 #endif

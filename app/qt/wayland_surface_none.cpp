@@ -3,3 +3,9 @@
 #include "app/qt/wayland_surface.h"
 
 std::unique_ptr<WaylandSurface> WaylandSurface::Connect() { return nullptr; }
+
+std::vector<QMetaObject::Connection> WaylandSurface::WatchSurface(
+    QWindow* /*window*/, QObject* /*context*/, std::function<void()> /*created*/,
+    std::function<void()> /*destroyed*/) {
+  return {};
+}

@@ -2,7 +2,9 @@
 // given: a picture set is composed at once and shown at the next repaint, an
 // animation starts at the first paint and puts its frames from its own
 // thread, and replacing the picture, a new look or the model's end stop and
-// join that thread first, after which nothing more reaches the surface.
+// join that thread first, after which nothing more reaches the surface; a
+// surface that waits for the screen before a frame never holds up a paint,
+// and a stop cuts its wait short.
 // Run under ThreadSanitizer too: the thread shares only the locked canvas.
 #include "app/core/picture_box_model.h"
 
@@ -10,8 +12,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <set>
+#include <stop_token>
 #include <thread>
 #include <vector>
 
@@ -158,6 +162,56 @@ TEST(PictureBoxModelTest, TheModelsEndJoinsARunningAnimation) {
   const std::size_t puts = surface.Puts().size();
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(surface.Puts().size(), puts);
+}
+
+// A surface like a compositor that holds every buffer: each frame waits until
+// the test releases one, or until it is told to stop.
+class HoldingSurface : public RecordingSurface {
+ public:
+  void AwaitFrame(std::stop_token stop) override {
+    std::unique_lock lock(mutex_);
+    ++waiting_;
+    changed_.notify_all();
+    changed_.wait(lock, stop, [this] { return released_ > 0; });
+    if (released_ > 0) --released_;
+    --waiting_;
+  }
+  // Waits until the animation thread waits for a buffer.
+  bool WaitsForABuffer() {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::seconds(30), [this] { return waiting_ > 0; });
+  }
+  void ReleaseOne() {
+    std::lock_guard lock(mutex_);
+    ++released_;
+    changed_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable_any changed_;
+  int waiting_ = 0;
+  int released_ = 0;
+};
+
+TEST(PictureBoxModelTest, AFrameWaitingForTheScreenHoldsUpNoPaintAndAStopEndsTheWait) {
+  HoldingSurface surface;
+  PictureBoxModel model(surface);
+  model.SetLook(kLook);
+  model.SetPicture(Gif({0, 1}, 0));
+  PaintedTopLeft(model);
+  ASSERT_TRUE(surface.WaitsForABuffer());
+  // The event-loop thread paints while the frame waits: the canvas is free.
+  for (int i = 0; i < 3; ++i) PaintedTopLeft(model);
+  EXPECT_TRUE(surface.Puts().empty());
+  // A released buffer lets exactly that frame through.
+  surface.ReleaseOne();
+  ASSERT_TRUE(WaitFor([&] { return surface.Puts().size() == 1; }));
+  ASSERT_TRUE(surface.WaitsForABuffer());
+  // Stopping does not wait for a buffer that never comes.
+  model.StopAnimation();
+  EXPECT_FALSE(model.IsAnimating());
+  EXPECT_EQ(surface.Puts().size(), 1u);
 }
 
 // The bytes stay as received, in the very block the lookup handed over, with

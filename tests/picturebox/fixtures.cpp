@@ -1,7 +1,5 @@
 #include "fixtures.h"
 
-#include "tests/picture/picture_test_support.h"
-
 #include <xcb/xcb.h>
 
 #include <QBuffer>
@@ -11,6 +9,8 @@
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
+
+#include "tests/picture/picture_test_support.h"
 
 namespace boxtest {
 
@@ -52,8 +52,8 @@ QImage GifFrameImage(QSize size, const GifFrame& frame) {
   for (int y = 0; y < size.height(); ++y) {
     for (int x = 0; x < size.width(); ++x) {
       const int index = frame.pixels[static_cast<std::size_t>(y * size.width() + x)];
-      image.setPixelColor(x, y, index == frame.transparentIndex ? QColor(Qt::transparent)
-                                                                : GifColour(index));
+      image.setPixelColor(
+          x, y, index == frame.transparentIndex ? QColor(Qt::transparent) : GifColour(index));
     }
   }
   return image;
@@ -70,7 +70,8 @@ Bytes Encode(const QImage& image, const char* format) {
 QImage Pattern(QSize size) {
   QImage image(size, QImage::Format_RGB32);
   for (int y = 0; y < size.height(); ++y)
-    for (int x = 0; x < size.width(); ++x) image.setPixel(x, y, qRgb(x % 256, y % 256, (x * 7 + y * 3) % 256));
+    for (int x = 0; x < size.width(); ++x)
+      image.setPixel(x, y, qRgb(x % 256, y % 256, (x * 7 + y * 3) % 256));
   return image;
 }
 
@@ -88,10 +89,9 @@ QImage ReadWindow(WId window, QSize size) {
     void operator()(xcb_connection_t* c) const { xcb_disconnect(c); }
   };
   static std::unique_ptr<xcb_connection_t, Disconnect> connection(xcb_connect(nullptr, nullptr));
-  auto cookie = xcb_get_image(connection.get(), XCB_IMAGE_FORMAT_Z_PIXMAP,
-                              static_cast<xcb_drawable_t>(window), 0, 0,
-                              static_cast<std::uint16_t>(size.width()),
-                              static_cast<std::uint16_t>(size.height()), ~0u);
+  auto cookie = xcb_get_image(
+      connection.get(), XCB_IMAGE_FORMAT_Z_PIXMAP, static_cast<xcb_drawable_t>(window), 0, 0,
+      static_cast<std::uint16_t>(size.width()), static_cast<std::uint16_t>(size.height()), ~0u);
   std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> reply(
       xcb_get_image_reply(connection.get(), cookie, nullptr), &std::free);
   if (!reply || xcb_get_image_data_length(reply.get()) < size.width() * size.height() * 4)
@@ -105,7 +105,12 @@ QImage ReadWindow(WId window, QSize size) {
 
 QImage Shot(QWidget& box) {
   if (OnX11()) return ReadWindow(box.winId(), box.size());
-  return box.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  // At a whole device pixel ratio above 1 (weston at scale 2) every logical
+  // pixel is a block of device pixels of one colour: one pixel of each.
+  QImage image = box.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  if (image.size() != box.size()) image = image.scaled(box.size());
+  image.setDevicePixelRatio(1);
+  return image;
 }
 
 std::string FirstDifference(const QImage& actual, const QImage& expected) {

@@ -40,9 +40,10 @@ QImage Pattern(QSize size);
 
 // Shows a widget and waits until it is on screen.
 bool ShowAndWait(QWidget& widget);
-// What the box shows, as RGB32 of its logical size: Qt's rendering of it, or
-// on X11 the pixels of its native window as the X server holds them (device
-// pixel ratio 1 assumed there).
+// What the box shows, as RGB32 of its logical size: Qt's rendering of it (one
+// device pixel of each logical one at a whole scale above 1), or on X11 the
+// pixels of its native window as the X server holds them (device pixel ratio
+// 1 assumed there).
 QImage Shot(QWidget& box);
 // What the box should show for a picture (null: none) over its background.
 QImage Expected(QSize boxSize, QColor background, const QImage& picture);

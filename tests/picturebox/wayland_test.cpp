@@ -1,10 +1,13 @@
 // On Wayland the box's own thread draws into a subsurface of its window, so an
 // animation goes on while the event-loop thread handles no events; the
-// subsurface shows only the part of the box that the window shows, and it goes
-// before its window's surface does (the window hidden or destroyed, during an
-// animation) and comes back at the next paint. Needs a compositor: runs on
-// the wayland platform only, under a weston that draws into the X server that
-// DISPLAY names (run-on-weston), which the tests read the screen back from.
+// subsurface shows the picture on the device pixels where Qt's own drawing
+// puts it, only the part of the box that the window shows, follows the box
+// when it moves or the window's size changes, and goes before its window's
+// surface does (the window hidden or destroyed, during an animation) and
+// comes back at the next paint. Needs a compositor: runs on the wayland
+// platform only, under a weston that draws into the X server that DISPLAY
+// names (run-on-weston, at the output scale it is given), which the tests
+// read the screen back from.
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
@@ -13,11 +16,13 @@
 #include <QWindow>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
 #include <thread>
 
 #include "app/qt/picture_box.h"
@@ -120,6 +125,18 @@ std::set<QRgb> SeenWhileBlocked(QPoint at, const std::set<QRgb>& wanted) {
 const std::set<QRgb> kGifColours{GifColour(kRed).rgb(), GifColour(kGreen).rgb(),
                                  GifColour(kBlue).rgb()};
 
+// The window's device pixels per logical pixel: weston's output scale (a
+// whole number; Qt 6.4 knows no other).
+int ScaleOf(const QWidget& window) {
+  return std::max(1, static_cast<int>(std::lround(window.devicePixelRatioF())));
+}
+
+// What the screen shows in `rect` (device pixels) differs from `expected`
+// (an image of that size): the first difference, or empty.
+std::string ScreenDifference(const QImage& screen, const QRect& rect, const QImage& expected) {
+  return FirstDifference(screen.copy(rect), expected);
+}
+
 class PictureBoxOnWaylandTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -138,9 +155,10 @@ TEST_F(PictureBoxOnWaylandTest, KeepsPlayingWhileTheEventLoopIsBlocked) {
   ASSERT_TRUE(client);
 
   // From here on no event is handled: only the box's thread can draw.
-  const QPoint box = *client + QPoint(72, 40);
-  EXPECT_EQ(SeenWhileBlocked(box + QPoint(5, 5), kGifColours), kGifColours);
-  EXPECT_EQ(Screen().pixelColor(box + QPoint(100, 100)), kBoxFace);
+  const int s = ScaleOf(*form.window);
+  const QPoint box = *client + QPoint(72, 40) * s;
+  EXPECT_EQ(SeenWhileBlocked(box + QPoint(5, 5) * s, kGifColours), kGifColours);
+  EXPECT_EQ(Screen().pixelColor(box + QPoint(100, 100) * s), kBoxFace);
 }
 
 TEST_F(PictureBoxOnWaylandTest, ShowsOnlyThePartOfTheBoxThatTheWindowShows) {
@@ -154,17 +172,19 @@ TEST_F(PictureBoxOnWaylandTest, ShowsOnlyThePartOfTheBoxThatTheWindowShows) {
   ASSERT_TRUE(client);
   ASSERT_TRUE(QTest::qWaitFor([&] { return form.box->DrawsOnItsOwnSurface(); }, 30000));
   const QPoint at = *client;
+  const int s = ScaleOf(*form.window);
   // The picture reaches the client area's far corner, once the compositor
   // shows it.
   ASSERT_TRUE(QTest::qWaitFor(
-      [&] { return Screen().pixelColor(at + QPoint(149, 99)) == GifColour(kRed); }, 30000));
+      [&] { return Screen().pixelColor(at + QPoint(150 * s - 1, 100 * s - 1)) == GifColour(kRed); },
+      30000));
   const QImage screen = Screen();
-  EXPECT_EQ(screen.pixelColor(at + QPoint(72, 40)), GifColour(kRed));
+  EXPECT_EQ(screen.pixelColor(at + QPoint(72, 40) * s), GifColour(kRed));
   // Beyond the client area's right and bottom edges: the window's frame or
   // the desktop, never the box.
-  for (int d = 0; d < 20; ++d) {
-    EXPECT_NE(screen.pixelColor(at + QPoint(150 + d, 60)), GifColour(kRed)) << d;
-    EXPECT_NE(screen.pixelColor(at + QPoint(110, 100 + d)), GifColour(kRed)) << d;
+  for (int d = 0; d < 20 * s; ++d) {
+    EXPECT_NE(screen.pixelColor(at + QPoint(150 * s + d, 60 * s)), GifColour(kRed)) << d;
+    EXPECT_NE(screen.pixelColor(at + QPoint(110 * s, 100 * s + d)), GifColour(kRed)) << d;
   }
 }
 
@@ -195,7 +215,83 @@ TEST_F(PictureBoxOnWaylandTest, TheWindowHiddenOrDestroyedDuringAnAnimation) {
   EXPECT_TRUE(form.box->DrawsOnItsOwnSurface());
   const std::optional<QPoint> client = form.Place();
   ASSERT_TRUE(client);
-  EXPECT_EQ(SeenWhileBlocked(*client + QPoint(77, 45), kGifColours), kGifColours);
+  EXPECT_EQ(SeenWhileBlocked(*client + QPoint(77, 45) * ScaleOf(*form.window), kGifColours),
+            kGifColours);
+}
+
+TEST_F(PictureBoxOnWaylandTest, ShowsThePictureOnTheDevicePixelsOfQtsOwnDrawing) {
+  // Every picture pixel a colour of its own: any shift, any other sampling
+  // than whole blocks of nearest neighbour shows.
+  BoxWindow form({320, 340});
+  ASSERT_TRUE(ShowAndWait(*form.window));
+  const QImage picture = Pattern({40, 30});
+  form.box->SetPicture(Encode(picture, "BMP"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form.box->DrawsOnItsOwnSurface(); }, 30000));
+  const std::optional<QPoint> client = form.Place();
+  ASSERT_TRUE(client);
+  const int s = ScaleOf(*form.window);
+  // The picture and a margin of the box's face around it, in device pixels.
+  const QImage expected = Expected({50, 40}, kBoxFace, picture).scaled(50 * s, 40 * s);
+  const QRect rect(*client + QPoint(72, 40) * s, expected.size());
+  std::string difference;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return (difference = ScreenDifference(Screen(), rect, expected)).empty(); }, 30000))
+      << difference;
+  // Nothing of the subsurface left or above the box: the window's own colour.
+  const QImage screen = Screen();
+  for (int d = 1; d <= 3; ++d) {
+    EXPECT_EQ(screen.pixelColor(rect.topLeft() - QPoint(d, 0)), kMarker) << d;
+    EXPECT_EQ(screen.pixelColor(rect.topLeft() - QPoint(0, d)), kMarker) << d;
+  }
+}
+
+TEST_F(PictureBoxOnWaylandTest, FollowsTheBoxWhenItMovesOrTheWindowChangesSize) {
+  // The subsurface is placed anew (synchronised with the window's own
+  // commit) while the animation goes on.
+  BoxWindow form({320, 340});
+  ASSERT_TRUE(ShowAndWait(*form.window));
+  form.box->SetPicture(ThreeColourGif());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form.box->IsAnimating(); }, 30000));
+  const std::optional<QPoint> client = form.Place();
+  ASSERT_TRUE(client);
+  const int s = ScaleOf(*form.window);
+  auto isGif = [](QColor c) { return kGifColours.count(c.rgb()) != 0; };
+
+  // The box moves 30 right and 20 down: its old corner shows the window, its
+  // new corner the picture, with the box's face beyond the picture.
+  form.box->move(102, 60);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        const QImage screen = Screen();
+        return screen.pixelColor(*client + QPoint(75, 43) * s) == kMarker &&
+               isGif(screen.pixelColor(*client + QPoint(105, 63) * s)) &&
+               screen.pixelColor(*client + QPoint(102 + 20, 60 + 20) * s) == kBoxFace;
+      },
+      30000));
+  EXPECT_TRUE(form.box->DrawsOnItsOwnSurface());
+  EXPECT_EQ(SeenWhileBlocked(*client + QPoint(105, 63) * s, kGifColours), kGifColours);
+
+  // The window shrinks into the box: nothing of the box beyond its new edge,
+  // once the compositor shows the window at its new size.
+  form.window->resize(200, 150);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form.window->size() == QSize(200, 150); }, 30000));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return Screen().pixelColor(*client + QPoint(199, 149) * s) == kBoxFace; }, 30000));
+  std::string beyond;
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        const QImage screen = Screen();
+        beyond.clear();
+        for (int d = 0; d < 20 * s && beyond.empty(); ++d) {
+          if (screen.pixelColor(*client + QPoint(200 * s + d, 100 * s)) == kBoxFace)
+            beyond = "right of the window, " + std::to_string(d) + " pixels out";
+          if (screen.pixelColor(*client + QPoint(150 * s, 150 * s + d)) == kBoxFace)
+            beyond = "below the window, " + std::to_string(d) + " pixels out";
+        }
+        return beyond.empty();
+      },
+      30000))
+      << "the box shows " << beyond;
 }
 
 TEST_F(PictureBoxOnWaylandTest, ClosedWhileTheEventLoopIsBlocked) {
