@@ -9,7 +9,10 @@
 // (xcb_surface.h), so the picture keeps moving while the event-loop thread is
 // blocked. On Wayland the paint handler draws with QPainter and also puts the
 // canvas on a subsurface of the window's own (wayland_surface.h), which the
-// animation thread draws into alone, for the same reason. Elsewhere (or when
+// animation thread draws into alone, for the same reason. The subsurface is
+// made at the first paint that shows a picture (until then Qt's painting of
+// the background is all there is, and start-up does not wait for the
+// compositor), and placed anew at each paint. Elsewhere (or when
 // neither surface can be had) the paint handler draws with QPainter and the
 // animation thread asks for repaints. The animation thread never touches a
 // widget; it is stopped and joined, and the subsurface taken away, before the
