@@ -12,42 +12,11 @@
 #include <string>
 
 #include "app/core/save_file.h"
+#include "common/win32/wide_text.h"
 
 namespace {
 
-std::string Utf8(const wchar_t* text, int length) {
-  if (length <= 0) return {};
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
-  if (size <= 0) return {};
-  std::string utf8(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, length, utf8.data(), size, nullptr, nullptr);
-  return utf8;
-}
-
-// The system's text for `error` (UTF-8, without the line break it ends with),
-// or its number when the system has none.
-std::string SystemReason(DWORD error) {
-  wchar_t* text = nullptr;
-  const DWORD length = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::string reason;
-  if (length > 0 && text) {
-    DWORD end = length;
-    while (end > 0 && (text[end - 1] == L'\r' || text[end - 1] == L'\n' || text[end - 1] == L' '))
-      --end;
-    reason = Utf8(text, static_cast<int>(end));
-  }
-  if (text) LocalFree(text);
-  if (reason.empty()) {
-    char number[32];
-    std::snprintf(number, sizeof number, "error %lu", static_cast<unsigned long>(error));
-    reason = number;
-  }
-  return reason;
-}
-
-SaveResult Failed(DWORD error) { return SaveResult{false, SystemReason(error)}; }
+SaveResult Failed(DWORD error) { return SaveResult{false, SystemMessage(error)}; }
 
 // A new file in `target`'s folder that nobody else has,
 // "~show-viewer-<process>-<n>.tmp" (short, whatever the target's name is),

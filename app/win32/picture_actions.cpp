@@ -2,7 +2,7 @@
 
 #include "app/core/save_file.h"
 #include "app/win32/picture_clipboard.h"
-#include "app/win32/wide_text.h"
+#include "common/win32/wide_text.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "app/win32/gdi_canvas.h"
 #include "app/win32/gdi_handles.h"
 #include "app/win32/rect_conversion.h"
-#include "app/win32/wide_text.h"
+#include "common/win32/wide_text.h"
 #include "app/win32/window_procedure.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/win32/png_encoder.h"
-#include "app/win32/wide_text.h"
+#include "common/win32/wide_text.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/win32/com_apartment.h"
-#include "app/win32/wide_text.h"
+#include "common/win32/wide_text.h"
 
 namespace {
 

@@ -24,16 +24,9 @@ import subprocess
 import tempfile
 import time
 
+from e2e_support import wait_until
+
 SOCKET = "show-viewer-e2e"
-
-
-def _wait_until(predicate, limit):
-    end = time.monotonic() + limit
-    while time.monotonic() < end:
-        if predicate():
-            return True
-        time.sleep(0.1)
-    return False
 
 
 def x_screen_size():
@@ -94,7 +87,7 @@ class Compositor:
         try:
             self._start()
             socket = os.path.join(self.runtime, SOCKET)
-            if not _wait_until(lambda: os.path.exists(socket) or self.process.poll() is not None,
+            if not wait_until(lambda: os.path.exists(socket) or self.process.poll() is not None,
                                60) or self.process.poll() is not None:
                 raise CompositorError(f"{self.name} did not start:\n{self.log_text()}")
             self._after_start()
@@ -272,7 +265,7 @@ class KWin(Compositor):
             except ValueError:
                 return []
 
-        if not _wait_until(lambda: outputs(), 30):
+        if not wait_until(lambda: outputs(), 30):
             raise CompositorError("kscreen-doctor found no output of KWin's")
         name = outputs()[0]["name"]
 
@@ -286,7 +279,7 @@ class KWin(Compositor):
             time.sleep(1)
             return False
 
-        if not _wait_until(scaled, 60):
+        if not wait_until(scaled, 60):
             raise CompositorError(f"KWin's output {name} did not take the scale {self.scale:g}:\n"
                                   f"{self.log_text()}")
 

@@ -13,7 +13,7 @@
 #include "app/core/picture_description.h"
 #include "app/win32/box_accessible.h"
 #include "app/win32/com_apartment.h"
-#include "app/win32/wide_text.h"
+#include "common/win32/wide_text.h"
 #include "win32_test_support.h"
 
 namespace {

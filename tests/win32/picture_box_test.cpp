@@ -191,41 +191,15 @@ std::string GifBytes(const GifRecipe& recipe) {
   return std::string(bytes.begin(), bytes.end());
 }
 
-// Two solid frames of a 20 x 20 GIF, red then green, 10 ms each.
-std::string RedGreenGif() {
-  GifRecipe recipe;
-  recipe.width = recipe.height = 20;
-  recipe.palette = {OpaquePixel(255, 0, 0), OpaquePixel(0, 255, 0)};
-  for (unsigned char index : {0, 1}) {
-    GifImageRecipe image;
-    image.width = image.height = 20;
-    image.pixels.assign(400, index);
-    image.delayCs = 1;
-    recipe.images.push_back(image);
-  }
-  return GifBytes(recipe);
-}
-
-// Waits, without handling a single message, until the box's top-left pixel
-// on screen is `colour`; false if it never is within the (generous) limit.
-bool ShowsWithoutMessages(HWND box, std::uint32_t colour) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (std::chrono::steady_clock::now() < end) {
-    if (win32test::ShootClient(box).At(0, 0) == colour) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return false;
-}
-
 TEST_F(PictureBoxTest, AnAnimationStartsAtThePaintAndKeepsMovingWhileTheLoopIsBlocked) {
-  box().SetPicture(AsBytes(RedGreenGif()));
+  box().SetPicture(AsBytes(win32test::RedGreenGif()));
   EXPECT_FALSE(box().IsAnimating()) << "not before the box is painted";
   UpdateWindow(box().window());
   ASSERT_TRUE(box().IsAnimating());
   // This thread handles no message from here on: only the animation thread draws.
   for (int round = 0; round < 3; ++round) {
-    EXPECT_TRUE(ShowsWithoutMessages(box().window(), 0x00FF00)) << round;
-    EXPECT_TRUE(ShowsWithoutMessages(box().window(), 0xFF0000)) << round;
+    EXPECT_TRUE(win32test::ShowsWithoutMessages(box().window(), 0x00FF00)) << round;
+    EXPECT_TRUE(win32test::ShowsWithoutMessages(box().window(), 0xFF0000)) << round;
   }
 }
 
@@ -292,7 +266,7 @@ TEST_F(PictureBoxTest, AnAnimationDrawingChangedAreasOnlyShowsWholeFrames) {
 }
 
 TEST_F(PictureBoxTest, TheAnimationIsStoppedBeforeThePictureIsReplaced) {
-  const std::string gif = RedGreenGif();
+  const std::string gif = win32test::RedGreenGif();
   const std::string still = win32test::SampleBytes("10002");
   const Image stillFrame = win32test::FirstFrame(still);
   for (int round = 0; round < 20; ++round) {
@@ -348,9 +322,9 @@ TEST_F(PictureBoxTest, ANewScaleStopsTheAnimationAndItGoesOnAtTheNewScale) {
 }
 
 TEST_F(PictureBoxTest, TheAnimationEndsWithTheWindow) {
-  ShowNow(RedGreenGif());
+  ShowNow(win32test::RedGreenGif());
   ASSERT_TRUE(box().IsAnimating());
-  ASSERT_TRUE(ShowsWithoutMessages(box().window(), 0x00FF00));
+  ASSERT_TRUE(win32test::ShowsWithoutMessages(box().window(), 0x00FF00));
   DestroyWindow(window->window());
   EXPECT_FALSE(box().IsAnimating());
   EXPECT_EQ(box().window(), nullptr);

@@ -24,11 +24,12 @@
 #include <thread>
 #include <vector>
 
+#include "app/win32/event_pass.h"
 #include "app/win32/message_loop.h"
 #include "app/win32/picture_actions.h"
 #include "app/win32/picture_clipboard.h"
 #include "app/win32/png_encoder.h"
-#include "app/win32/wide_text.h"
+#include "common/win32/wide_text.h"
 #include "loopback_server.h"
 #include "picture/premultiplied_pixel.h"
 #include "tests/picture/picture_test_support.h"
@@ -492,41 +493,14 @@ TEST_F(PictureMenuTest, CtrlSOpensTheDialogOnlyWithAPicture) {
   EXPECT_TRUE(window->WindowAlive());
 }
 
-// Two solid frames of a 20 x 20 GIF, red then green, 10 ms each.
-std::string RedGreenGif() {
-  GifRecipe recipe;
-  recipe.width = recipe.height = 20;
-  recipe.palette = {OpaquePixel(255, 0, 0), OpaquePixel(0, 255, 0)};
-  for (unsigned char index : {0, 1}) {
-    GifImageRecipe image;
-    image.width = image.height = 20;
-    image.pixels.assign(400, index);
-    image.delayCs = 1;
-    recipe.images.push_back(image);
-  }
-  const ByteVector bytes = BuildGif(recipe).bytes;
-  return std::string(bytes.begin(), bytes.end());
-}
-
-// Waits, without handling a message, until the box's top-left pixel on the
-// screen is `colour`; false if it never is within the (generous) limit.
-bool ShowsWithoutMessages(HWND box, std::uint32_t colour) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (std::chrono::steady_clock::now() < end) {
-    if (win32test::ShootClient(box).At(0, 0) == colour) return true;
-    Sleep(5);
-  }
-  return false;
-}
-
 TEST_F(PictureMenuTest, TheAnimationPlaysOnWhileTheSaveDialogIsOpen) {
-  Show(RedGreenGif(), "10006");
+  Show(win32test::RedGreenGif(), "10006");
   ASSERT_TRUE(box().IsAnimating());
   int changes = 0;
   WhenShown watch(kDialogClass, [&](HWND dialog) {
     // Inside the dialog's own loop; this thread handles nothing meanwhile.
     for (std::uint32_t colour : {0x00FF00u, 0xFF0000u, 0x00FF00u}) {
-      changes += ShowsWithoutMessages(box().window(), colour) ? 1 : 0;
+      changes += win32test::ShowsWithoutMessages(box().window(), colour) ? 1 : 0;
     }
     PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
   });
@@ -548,7 +522,7 @@ TEST_F(PictureMenuTest, TheDialogOpenedDuringADownloadSavesWhatShowedThenTheDown
   test_support::LoopbackServer server({slow});
   TearDown();
   Open(Text(server.HostPort()));
-  const std::string gif = RedGreenGif();
+  const std::string gif = win32test::RedGreenGif();
   Show(gif, "10006");
   ASSERT_TRUE(box().IsAnimating());
   Scratch folder("during");
@@ -558,7 +532,7 @@ TEST_F(PictureMenuTest, TheDialogOpenedDuringADownloadSavesWhatShowedThenTheDown
   int changes = 0;
   WhenShown watch(kDialogClass, [&](HWND dialog) {
     for (std::uint32_t colour : {0x00FF00u, 0xFF0000u}) {
-      changes += ShowsWithoutMessages(box().window(), colour) ? 1 : 0;
+      changes += win32test::ShowsWithoutMessages(box().window(), colour) ? 1 : 0;
     }
     if (HWND field = FieldHolding(dialog, L"10006.gif")) SetWindowTextW(field, target.c_str());
     PostMessageW(dialog, WM_COMMAND, IDOK, 0);

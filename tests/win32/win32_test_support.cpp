@@ -9,6 +9,8 @@
 #include "app/win32/gdi_handles.h"
 #include "app/win32/message_loop.h"
 #include "picture/picture.h"
+#include "picture/pixel.h"
+#include "tests/picture/picture_test_support.h"
 
 namespace win32test {
 
@@ -162,6 +164,30 @@ void WindowTest::TearDown() {
 void WindowTest::Press() {
   SendMessageW(window->showButton(), BM_CLICK, 0, 0);
   PassPendingMessages();
+}
+
+std::string RedGreenGif() {
+  GifRecipe recipe;
+  recipe.width = recipe.height = 20;
+  recipe.palette = {OpaquePixel(255, 0, 0), OpaquePixel(0, 255, 0)};
+  for (unsigned char index : {0, 1}) {
+    GifImageRecipe image;
+    image.width = image.height = 20;
+    image.pixels.assign(400, index);
+    image.delayCs = 1;
+    recipe.images.push_back(image);
+  }
+  const ByteVector bytes = BuildGif(recipe).bytes;
+  return std::string(bytes.begin(), bytes.end());
+}
+
+bool ShowsWithoutMessages(HWND box, std::uint32_t colour) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < end) {
+    if (ShootClient(box).At(0, 0) == colour) return true;
+    Sleep(5);
+  }
+  return false;
 }
 
 }  // namespace win32test

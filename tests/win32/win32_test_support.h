@@ -126,6 +126,14 @@ class WindowTest : public testing::Test {
   std::unique_ptr<MainWindow> window;
 };
 
+// Two solid frames of a 20 x 20 GIF, red then green, 10 ms each.
+std::string RedGreenGif();
+
+// Waits, without handling a single message, until the top-left pixel of
+// `box` on screen is `colour`; false if it never is within the (generous)
+// limit of 20 seconds.
+bool ShowsWithoutMessages(HWND box, std::uint32_t colour);
+
 }  // namespace win32test
 
 #endif

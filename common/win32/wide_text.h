@@ -1,7 +1,7 @@
-// Text at the Windows boundary: the W functions take UTF-16, the app core's
+// Text at the Windows boundary: the W functions take UTF-16, the program's
 // texts are UTF-8; and the system's own words for an error code.
-#ifndef SHOW_VIEWER_APP_WIN32_WIDE_TEXT_H
-#define SHOW_VIEWER_APP_WIN32_WIDE_TEXT_H
+#ifndef SHOW_VIEWER_COMMON_WIN32_WIDE_TEXT_H
+#define SHOW_VIEWER_COMMON_WIN32_WIDE_TEXT_H
 
 #include <windows.h>
 
