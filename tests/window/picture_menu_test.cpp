@@ -30,6 +30,26 @@
 #include "picture/picture.h"
 #include "window_fixture.h"
 
+// Qt's file dialog starts a thread of Qt's own that gathers file information
+// and hands its memory to the event-loop thread under Qt Core's locks. Qt
+// Core is not built for ThreadSanitizer, and the program's own allocation
+// functions stand between it and the allocator, so the suppression of Qt
+// Core's own memory accesses does not reach them and each hand-over reads as
+// a race. The tests that open the dialog run in the other builds; the save
+// itself (app/core/save_file.h) is checked under ThreadSanitizer too.
+#if defined(__SANITIZE_THREAD__)
+#define SKIP_WITH_QT_FILE_DIALOG_UNDER_TSAN() \
+  GTEST_SKIP() << "Qt's file dialog's own thread synchronises inside Qt Core"
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define SKIP_WITH_QT_FILE_DIALOG_UNDER_TSAN() \
+  GTEST_SKIP() << "Qt's file dialog's own thread synchronises inside Qt Core"
+#endif
+#endif
+#ifndef SKIP_WITH_QT_FILE_DIALOG_UNDER_TSAN
+#define SKIP_WITH_QT_FILE_DIALOG_UNDER_TSAN() static_cast<void>(0)
+#endif
+
 namespace {
 
 Bytes Sample(const char* account) {
@@ -119,6 +139,7 @@ TEST_F(WindowPictureMenuTest, OpensOnTheBoxAndFromTheButtonsKeysWithItsItemsEnab
 }
 
 TEST_F(WindowPictureMenuTest, CtrlSOpensTheSaveDialogOnlyWhileAPictureShows) {
+  SKIP_WITH_QT_FILE_DIALOG_UNDER_TSAN();
   EXPECT_EQ(OpenSaveDialog(), nullptr);
   Show("10005");
   QFileDialog* dialog = OpenSaveDialog();
@@ -134,6 +155,7 @@ TEST_F(WindowPictureMenuTest, CtrlSOpensTheSaveDialogOnlyWhileAPictureShows) {
 
 // A lookup that ends while the dialog is open does not change what is written.
 TEST_F(WindowPictureMenuTest, SaveWritesTheBytesThatShowedWhenTheDialogOpened) {
+  SKIP_WITH_QT_FILE_DIALOG_UNDER_TSAN();
   Show("10009");
   QFileDialog* dialog = OpenSaveDialog();
   ASSERT_NE(dialog, nullptr);
@@ -150,6 +172,7 @@ TEST_F(WindowPictureMenuTest, SaveWritesTheBytesThatShowedWhenTheDialogOpened) {
 }
 
 TEST_F(WindowPictureMenuTest, ARefusedSaveNamesTheFileAndTheReasonAndLeavesNothing) {
+  SKIP_WITH_QT_FILE_DIALOG_UNDER_TSAN();
   Show("10005");
   QFileDialog* dialog = OpenSaveDialog();
   ASSERT_NE(dialog, nullptr);
@@ -166,6 +189,7 @@ TEST_F(WindowPictureMenuTest, ARefusedSaveNamesTheFileAndTheReasonAndLeavesNothi
 }
 
 TEST_F(WindowPictureMenuTest, ClosingTheWindowTakesTheOpenDialogAlongAndWritesNothing) {
+  SKIP_WITH_QT_FILE_DIALOG_UNDER_TSAN();
   Show("10005");
   QPointer<QFileDialog> dialog = OpenSaveDialog();
   ASSERT_FALSE(dialog.isNull());
