@@ -335,12 +335,12 @@ def scaled_box_rows(image, seen, face, percent):
     return box_rows(image, seen, face, lambda device: picture_pixel_at(device, percent))
 
 
-def blended_differences(shot, origin, rows, face):
+def blended_differences(shot, origin, rows, face, slack=1):
     """Like region_differences, for a compositor that draws the window a
     fraction of a pixel smaller than its buffer (a window of half a device
     pixel at the scale): each screen pixel may blend the expected pixel with
     its right and lower neighbours (the face beyond the last row and column),
-    so each channel must lie within theirs, give or take one."""
+    so each channel must lie within theirs, give or take `slack`."""
     width = len(rows[0]) // 3
     beyond = bytes(face) * (width + 1)
     grid = [row + bytes(face) for row in rows] + [beyond]
@@ -352,7 +352,7 @@ def blended_differences(shot, origin, rows, face):
         for x in range(width):
             got = pixel(shot, origin[0] + x, origin[1] + y)
             near = [grid[y + dy][(x + dx) * 3:(x + dx) * 3 + 3] for dy in (0, 1) for dx in (0, 1)]
-            if any(not min(n[c] for n in near) - 1 <= got[c] <= max(n[c] for n in near) + 1
+            if any(not min(n[c] for n in near) - slack <= got[c] <= max(n[c] for n in near) + slack
                    for c in range(3)):
                 count += 1
                 if first is None:
@@ -383,10 +383,12 @@ def uniform_differences(shot, origin, rows, tolerance=2):
     return count, first, checked
 
 
-def differences_outside(shot, baseline, excluded):
+def differences_outside(shot, baseline, excluded, tolerance=2):
     """The pixels of `shot` that differ from `baseline` (the same screen
-    earlier) outside the rectangles `excluded` ((x, y, width, height)): a
-    count and a description of the first."""
+    earlier) outside the rectangles `excluded` ((x, y, width, height)) by more
+    than `tolerance` in a channel: a count and a description of the first.
+    mutter draws its own background a level lighter or darker in places once
+    the scene changes; a picture drawn out of place differs by far more."""
     width, rgb = shot
     old = baseline[1]
     count, first = 0, None
@@ -403,7 +405,7 @@ def differences_outside(shot, baseline, excluded):
         if row == before:
             continue
         for x in range(width):
-            if row[x * 3:x * 3 + 3] != before[x * 3:x * 3 + 3]:
+            if any(abs(row[x * 3 + c] - before[x * 3 + c]) > tolerance for c in range(3)):
                 count += 1
                 if first is None:
                     first = (f"({x}, {y}) is {tuple(row[x * 3:x * 3 + 3])}, "
