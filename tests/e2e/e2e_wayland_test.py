@@ -262,13 +262,15 @@ class Session:
                 return result[0][0] == 0 and result[0][2] > 0
         elif self.window.blended or self.percent % 100:
             # At a fractional scale KWin 6.3 resamples the window's buffers
-            # through its own colour pipeline, which moves a channel by a
-            # level or two even where the buffer lands on whole device pixels.
+            # through its own colour pipeline: a channel moves by a level or
+            # two, and where the window's logical size is not whole (its last
+            # rows) a pixel blends with its neighbours on either side.
             how = f"at {self.percent} %, blended by the compositor's fraction of a pixel"
 
             def shown():
                 result[0] = blended_differences(screen_pixels(self.x_env), box, rows, FACE,
-                                                slack=1 if self.window.blended else 3)
+                                                slack=1 if self.window.blended else 3,
+                                                around=not self.window.blended)
                 return result[0][0] == 0
         else:
             how = f"pixel for pixel at {self.percent} %"
