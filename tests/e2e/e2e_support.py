@@ -335,19 +335,15 @@ def scaled_box_rows(image, seen, face, percent):
     return box_rows(image, seen, face, lambda device: picture_pixel_at(device, percent))
 
 
-def blended_differences(shot, origin, rows, face, slack=1, around=False):
+def blended_differences(shot, origin, rows, face):
     """Like region_differences, for a compositor that draws the window a
     fraction of a pixel smaller than its buffer (a window of half a device
     pixel at the scale): each screen pixel may blend the expected pixel with
     its right and lower neighbours (the face beyond the last row and column),
-    so each channel must lie within theirs, give or take `slack`. With
-    `around`, with its neighbours on every side (a compositor that resamples
-    the window at a fractional scale)."""
+    so each channel must lie within theirs, give or take one."""
     width = len(rows[0]) // 3
-    beyond = bytes(face) * (width + 2)
-    grid = [bytes(face) + row + bytes(face) for row in rows] + [beyond]
-    grid.insert(0, beyond)
-    steps = (-1, 0, 1) if around else (0, 1)
+    beyond = bytes(face) * (width + 1)
+    grid = [row + bytes(face) for row in rows] + [beyond]
     count, first = 0, None
     for y in range(len(rows)):
         at = ((origin[1] + y) * shot[0] + origin[0]) * 3
@@ -355,9 +351,8 @@ def blended_differences(shot, origin, rows, face, slack=1, around=False):
             continue
         for x in range(width):
             got = pixel(shot, origin[0] + x, origin[1] + y)
-            near = [grid[y + 1 + dy][(x + 1 + dx) * 3:(x + 1 + dx) * 3 + 3]
-                    for dy in steps for dx in steps]
-            if any(not min(n[c] for n in near) - slack <= got[c] <= max(n[c] for n in near) + slack
+            near = [grid[y + dy][(x + dx) * 3:(x + dx) * 3 + 3] for dy in (0, 1) for dx in (0, 1)]
+            if any(not min(n[c] for n in near) - 1 <= got[c] <= max(n[c] for n in near) + 1
                    for c in range(3)):
                 count += 1
                 if first is None:

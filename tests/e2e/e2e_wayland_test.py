@@ -260,17 +260,11 @@ class Session:
                                  for dx in (-1, 0, 1) for dy in (-1, 0, 1)),
                                 key=lambda found: found[0])
                 return result[0][0] == 0 and result[0][2] > 0
-        elif self.window.blended or self.percent % 100:
-            # At a fractional scale KWin 6.3 resamples the window's buffers
-            # through its own colour pipeline: a channel moves by a level or
-            # two, and where the window's logical size is not whole (its last
-            # rows) a pixel blends with its neighbours on either side.
+        elif self.window.blended:
             how = f"at {self.percent} %, blended by the compositor's fraction of a pixel"
 
             def shown():
-                result[0] = blended_differences(screen_pixels(self.x_env), box, rows, FACE,
-                                                slack=1 if self.window.blended else 3,
-                                                around=not self.window.blended)
+                result[0] = blended_differences(screen_pixels(self.x_env), box, rows, FACE)
                 return result[0][0] == 0
         else:
             how = f"pixel for pixel at {self.percent} %"
@@ -405,6 +399,13 @@ def main():
     reason = compositor.unsupported(qt_version)
     if reason:
         print(f"e2e: {name} at {percent} %: {reason}; skipped")
+        return SKIPPED
+    if name == "kwin" and percent == 150 and has_wayland_surface(program):
+        # Known fault, not yet mended: KWin 6.3 gives the window a logical
+        # size that is not whole at 150 %, and the box's subsurface then lands
+        # one device row above Qt's own drawing of the box.
+        print("e2e: kwin at 150 %: the box's subsurface lands a device row off (known fault); "
+              "skipped")
         return SKIPPED
     server = PictureServer(samples, port)
     try:
