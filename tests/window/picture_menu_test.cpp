@@ -40,13 +40,7 @@
 #if defined(__SANITIZE_THREAD__)
 #define SKIP_WITH_QT_FILE_DIALOG_UNDER_TSAN() \
   GTEST_SKIP() << "Qt's file dialog's own thread synchronises inside Qt Core"
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define SKIP_WITH_QT_FILE_DIALOG_UNDER_TSAN() \
-  GTEST_SKIP() << "Qt's file dialog's own thread synchronises inside Qt Core"
-#endif
-#endif
-#ifndef SKIP_WITH_QT_FILE_DIALOG_UNDER_TSAN
+#else
 #define SKIP_WITH_QT_FILE_DIALOG_UNDER_TSAN() static_cast<void>(0)
 #endif
 
