@@ -8,20 +8,31 @@ namespace {
 int FloorDiv(int n, int d) { return n >= 0 ? n / d : -((-n + d - 1) / d); }
 int CeilDiv(int n, int d) { return -FloorDiv(-n, d); }
 
-// The units [first, last) along one axis whose Qt-rounded device pixels lie
-// within [from, to); first >= last when none fit.
+// The fewest surface units that span a whole number of device pixels at
+// `scale`, and those pixels; none when no run of up to 120 units does. A
+// compositor's fractional scale comes in 120ths, so for those one always does
+// (2 units for 150 %, 4 for 125 % and 175 %).
+struct WholeStep {
+  int units = 0;
+  int pixels = 0;
+};
+WholeStep WholePixelStep(double scale) {
+  for (int units = 1; units <= 120; ++units) {
+    const double pixels = units * scale;
+    const double whole = std::round(pixels);
+    if (whole >= 1 && std::fabs(pixels - whole) < 1e-6) return {units, static_cast<int>(whole)};
+  }
+  return {};
+}
+
+// The steps [first, last) along one axis whose device pixels lie within
+// [from, to); first >= last when none fit.
 struct Span {
   int first = 0;
   int last = 0;
 };
-Span UnitsWithin(int from, int to, double scale) {
-  int first = static_cast<int>(std::floor(from / scale));
-  while (QtScaled(first, scale) < from) ++first;
-  while (QtScaled(first - 1, scale) >= from) --first;
-  const int start = QtScaled(first, scale);
-  int last = first + static_cast<int>(std::ceil((to - start) / scale)) + 1;
-  while (last > first && start + QtScaled(last - first, scale) > to) --last;
-  return {first, last};
+Span StepsWithin(int from, int to, int stepPixels) {
+  return {CeilDiv(from, stepPixels), FloorDiv(to, stepPixels)};
 }
 
 }  // namespace
@@ -47,13 +58,16 @@ SubsurfacePlacement PlaceSubsurface(const Point& boxOrigin, const Rect& canvasAr
 SubsurfacePlacement PlaceViewportSubsurface(const Point& boxOrigin, const Rect& canvasArea,
                                             double scale) {
   if (!(scale > 0) || canvasArea.IsEmpty()) return {};
-  const Span x = UnitsWithin(boxOrigin.x + canvasArea.left, boxOrigin.x + canvasArea.right, scale);
-  const Span y = UnitsWithin(boxOrigin.y + canvasArea.top, boxOrigin.y + canvasArea.bottom, scale);
-  const Rect units{x.first, y.first, x.last, y.last};
-  if (units.IsEmpty()) return {};
-  const Point at{QtScaled(units.left, scale) - boxOrigin.x,
-                 QtScaled(units.top, scale) - boxOrigin.y};
-  return {units, Rect::At(at, {QtScaled(units.Width(), scale), QtScaled(units.Height(), scale)})};
+  const WholeStep step = WholePixelStep(scale);
+  if (step.units == 0) return {};
+  const Span x =
+      StepsWithin(boxOrigin.x + canvasArea.left, boxOrigin.x + canvasArea.right, step.pixels);
+  const Span y =
+      StepsWithin(boxOrigin.y + canvasArea.top, boxOrigin.y + canvasArea.bottom, step.pixels);
+  if (x.first >= x.last || y.first >= y.last) return {};
+  return {{x.first * step.units, y.first * step.units, x.last * step.units, y.last * step.units},
+          {x.first * step.pixels - boxOrigin.x, y.first * step.pixels - boxOrigin.y,
+           x.last * step.pixels - boxOrigin.x, y.last * step.pixels - boxOrigin.y}};
 }
 
 Rect DamagedUnits(const SubsurfacePlacement& placement, const Rect& changed, int bufferScale) {

@@ -211,7 +211,7 @@ class QtSubsurface final : public WaylandSurface {
       Hide();
       return !allocationFailed;
     }
-    if (!shown_ || !(layout == placed_) || !(placedClientOrigin_ == clientOrigin_)) {
+    if (!shown_ || !(layout == placed_)) {
       // A new place, size or scale: committed synchronised, it shows with
       // the window's own next commit (Qt's, right after this paint), so the
       // box never shows at its new place over the window's old content or
@@ -291,11 +291,17 @@ class QtSubsurface final : public WaylandSurface {
     Layout layout;
     if (viewport_ && !IsWhole(scale_)) {
       layout.viewport = true;
-      layout.placement = PlaceViewportSubsurface(boxOrigin_, canvas.Area(), scale_);
+      // Qt's buffer holds the client area from its margins times the scale,
+      // each rounded as Qt rounds.
+      const Point origin{QtScaled(clientOrigin_.x, scale_) + boxOrigin_.x,
+                         QtScaled(clientOrigin_.y, scale_) + boxOrigin_.y};
+      layout.placement = PlaceViewportSubsurface(origin, canvas.Area(), scale_);
     } else {
       if (compositorVersion_ >= kBufferScaleVersion)
         layout.bufferScale = std::max(1, static_cast<int>(std::lround(scale_)));
-      layout.placement = PlaceSubsurface(boxOrigin_, canvas.Area(), layout.bufferScale);
+      const Point origin{clientOrigin_.x * layout.bufferScale + boxOrigin_.x,
+                         clientOrigin_.y * layout.bufferScale + boxOrigin_.y};
+      layout.placement = PlaceSubsurface(origin, canvas.Area(), layout.bufferScale);
     }
     return layout;
   }
@@ -303,8 +309,7 @@ class QtSubsurface final : public WaylandSurface {
   // The subsurface's place, scale and opaque region for `layout`.
   void Place(const Layout& layout) {
     const Rect& units = layout.placement.units;
-    wl_subsurface_set_position(subsurface_, clientOrigin_.x + units.left,
-                               clientOrigin_.y + units.top);
+    wl_subsurface_set_position(subsurface_, units.left, units.top);
     if (compositorVersion_ >= kBufferScaleVersion)
       wl_surface_set_buffer_scale(surface_, layout.viewport ? 1 : layout.bufferScale);
     if (viewport_) {
@@ -318,7 +323,6 @@ class QtSubsurface final : public WaylandSurface {
     wl_surface_set_opaque_region(surface_, opaque);
     wl_region_destroy(opaque);
     placed_ = layout;
-    placedClientOrigin_ = clientOrigin_;
   }
 
   // The canvas into `buffer`, then attached, `changed` (box pixels) marked
@@ -461,7 +465,6 @@ class QtSubsurface final : public WaylandSurface {
   Point clientOrigin_;
   Point boxOrigin_;
   Layout placed_;
-  Point placedClientOrigin_;
   bool shown_ = false;
   Rect missed_;  // changed since the last commit
 };

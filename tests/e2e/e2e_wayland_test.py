@@ -400,13 +400,6 @@ def main():
     if reason:
         print(f"e2e: {name} at {percent} %: {reason}; skipped")
         return SKIPPED
-    if name == "kwin" and percent == 150 and has_wayland_surface(program):
-        # Known fault, not yet mended: KWin 6.3 gives the window a logical
-        # size that is not whole at 150 %, and the box's subsurface then lands
-        # one device row above Qt's own drawing of the box.
-        print("e2e: kwin at 150 %: the box's subsurface lands a device row off (known fault); "
-              "skipped")
-        return SKIPPED
     server = PictureServer(samples, port)
     try:
         run(program, samples, server, compositor)

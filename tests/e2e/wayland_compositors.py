@@ -42,7 +42,7 @@ class CompositorError(Exception):
 
 
 class Compositor:
-    """One compositor at `percent` per cent (100, 125, 150, 200)."""
+    """One compositor at `percent` per cent (100, 125, 150, 175, 200)."""
 
     name = ""
     program = ""

@@ -1,8 +1,7 @@
 // Where the box's Wayland subsurface goes: whole surface units inside the
 // visible part of the box, at any buffer scale and box position; through a
-// viewport at fractional scales, the device pixels that Qt's rounding gives
-// those units; and the changed pixels as the units or buffer pixels they
-// touch.
+// viewport at fractional scales, only units that fall on whole device pixels;
+// and the changed pixels as the units or buffer pixels they touch.
 #include "app/qt/subsurface_placement.h"
 
 #include <gtest/gtest.h>
@@ -73,9 +72,10 @@ TEST(SubsurfacePlacementTest, ChangedPixelsBecomeTheUnitsTheyTouch) {
   }
 }
 
-TEST(SubsurfacePlacementTest, ThroughAViewportTheBufferHoldsQtsDevicePixelsOfTheUnits) {
-  // The form's box (72, 40, 208 x 288 units) at 100 to 200 %; its canvas
-  // covers every device pixel that the visible part touches.
+TEST(SubsurfacePlacementTest, ThroughAViewportTheSubsurfaceKeepsToWholeDevicePixels) {
+  // The form's box (72, 40, 208 x 288 units from the client area) at 100 to
+  // 200 %, from the window's surface's corner; its canvas covers every device
+  // pixel that the visible part touches.
   const struct {
     const char* name;
     Point origin;
@@ -83,37 +83,47 @@ TEST(SubsurfacePlacementTest, ThroughAViewportTheBufferHoldsQtsDevicePixelsOfThe
     double scale;
     SubsurfacePlacement expected;
   } cases[] = {
-      {"125 %", {90, 50}, {0, 0, 260, 360}, 1.25, {{72, 40, 280, 328}, {0, 0, 260, 360}}},
-      {"150 %", {108, 60}, {0, 0, 312, 432}, 1.5, {{72, 40, 280, 328}, {0, 0, 312, 432}}},
+      {"125 %: every fourth unit is whole",
+       {90, 50},
+       {0, 0, 260, 360},
+       1.25,
+       {{72, 40, 280, 328}, {0, 0, 260, 360}}},
       {"175 %", {126, 70}, {0, 0, 364, 504}, 1.75, {{72, 40, 280, 328}, {0, 0, 364, 504}}},
       {"200 %", {144, 80}, {0, 0, 416, 576}, 2, {{72, 40, 280, 328}, {0, 0, 416, 576}}},
       {"100 %", {72, 40}, {0, 0, 208, 288}, 1, {{72, 40, 280, 328}, {0, 0, 208, 288}}},
-      {"125 %, the window's edge 191 units into the box: 238.75 pixels, Qt's 239",
+      {"150 % below Qt's title bar (3 and 30 units, Qt's 5 and 45 pixels): the box "
+       "starts at pixel 113, half way through unit 75; the subsurface from unit 76",
+       {113, 105},
+       {0, 0, 312, 432},
+       1.5,
+       {{76, 70, 282, 358}, {1, 0, 310, 432}}},
+      {"125 %, the window's edge 191 units into the box (Qt's 239 pixels): up to "
+       "unit 260",
        {90, 50},
        {0, 0, 239, 360},
        1.25,
-       {{72, 40, 263, 328}, {0, 0, 239, 360}}},
-      {"150 %, 187 units visible: 280.5 pixels, Qt's 281 (halves away from zero)",
-       {108, 60},
-       {0, 0, 281, 432},
-       1.5,
-       {{72, 40, 259, 328}, {0, 0, 281, 432}}},
-      {"175 %, 187 units visible: 327.25 pixels, Qt's 327; the canvas's last row is "
-       "Qt's drawing only",
+       {{72, 40, 260, 328}, {0, 0, 235, 360}}},
+      {"175 %, the canvas's last 6 rows fill no whole step",
        {126, 70},
        {0, 0, 364, 328},
        1.75,
-       {{72, 40, 280, 227}, {0, 0, 364, 327}}},
-      {"125 %, a box off the unit grid: the first unit whose pixels lie inside",
-       {91, 50},
-       {0, 0, 260, 360},
-       1.25,
-       {{73, 40, 281, 328}, {0, 0, 260, 360}}},
+       {{72, 40, 280, 224}, {0, 0, 364, 322}}},
       {"the visible part starts inside the box",
        {90, 50},
        {25, 50, 125, 150},
        1.25,
        {{92, 80, 172, 160}, {25, 50, 125, 150}}},
+      {"a box left of and above the surface",
+       {-5, -5},
+       {5, 5, 15, 15},
+       1.5,
+       {{0, 0, 6, 6}, {5, 5, 14, 14}}},
+      {"110 %: 10 units make 11 pixels; less than that fits", {0, 0}, {0, 0, 10, 10}, 1.1, {}},
+      {"a scale without whole pixels within 120 units",
+       {0, 0},
+       {0, 0, 500, 500},
+       1.0 / 3 + 1e-3,
+       {}},
       {"an empty canvas", {90, 50}, {}, 1.25, {}},
       {"no scale", {90, 50}, {0, 0, 10, 10}, 0, {}},
   };
@@ -122,13 +132,15 @@ TEST(SubsurfacePlacementTest, ThroughAViewportTheBufferHoldsQtsDevicePixelsOfThe
     const SubsurfacePlacement placed = PlaceViewportSubsurface(c.origin, c.canvas, c.scale);
     EXPECT_EQ(placed, c.expected);
     if (placed.IsEmpty()) continue;
-    // Qt's rounding of the units is exactly the buffer, which lies in the
-    // canvas.
-    EXPECT_EQ(placed.pixels.left + c.origin.x, QtScaled(placed.units.left, c.scale));
-    EXPECT_EQ(placed.pixels.top + c.origin.y, QtScaled(placed.units.top, c.scale));
-    EXPECT_EQ(placed.pixels.Width(), QtScaled(placed.units.Width(), c.scale));
-    EXPECT_EQ(placed.pixels.Height(), QtScaled(placed.units.Height(), c.scale));
-    EXPECT_EQ(Intersect(placed.pixels, c.canvas), placed.pixels);
+    // Every edge of the subsurface falls on a whole device pixel, which is
+    // exactly where the buffer's edge lies; the buffer lies in the canvas.
+    const Rect& units = placed.units;
+    const Rect& pixels = placed.pixels;
+    EXPECT_DOUBLE_EQ(units.left * c.scale, pixels.left + c.origin.x);
+    EXPECT_DOUBLE_EQ(units.top * c.scale, pixels.top + c.origin.y);
+    EXPECT_DOUBLE_EQ(units.right * c.scale, pixels.right + c.origin.x);
+    EXPECT_DOUBLE_EQ(units.bottom * c.scale, pixels.bottom + c.origin.y);
+    EXPECT_EQ(Intersect(pixels, c.canvas), pixels);
   }
 }
 
@@ -144,10 +156,13 @@ TEST(SubsurfacePlacementTest, QtsRoundingAtFractionalScales) {
 }
 
 TEST(SubsurfacePlacementTest, ChangedPixelsBecomeTheBufferPixelsTheyCover) {
-  const SubsurfacePlacement placed = PlaceViewportSubsurface({126, 70}, {0, 0, 364, 328}, 1.75);
-  EXPECT_EQ(DamagedBufferPixels(placed, {0, 0, 21, 21}), (Rect{0, 0, 21, 21}));
-  EXPECT_EQ(DamagedBufferPixels(placed, {300, 320, 400, 400}), (Rect{300, 320, 364, 327}));
-  EXPECT_EQ(DamagedBufferPixels(placed, {0, 327, 10, 328}), Rect{});
+  // At 150 % from device pixel (113, 105): the buffer starts one pixel into
+  // the box and ends at (310, 432).
+  const SubsurfacePlacement placed = PlaceViewportSubsurface({113, 105}, {0, 0, 312, 432}, 1.5);
+  EXPECT_EQ(DamagedBufferPixels(placed, {0, 0, 21, 21}), (Rect{0, 0, 20, 21}));
+  EXPECT_EQ(DamagedBufferPixels(placed, {300, 420, 400, 500}), (Rect{299, 420, 309, 432}));
+  EXPECT_EQ(DamagedBufferPixels(placed, {0, 0, 1, 10}), Rect{});
+  EXPECT_EQ(DamagedBufferPixels(placed, {311, 0, 312, 10}), Rect{});
 }
 
 }  // namespace
