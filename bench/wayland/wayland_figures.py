@@ -3,9 +3,10 @@
 mutter, nested in a private Xvfb as in the end-to-end test):
 
   memory  show-viewer's resident memory once its window is up and idle,
-          against a bare Qt window (bare_window) and a bare one with an edit
-          box (bare_window edit) under the same compositor (goal: at most
-          1.1 times the bare window); RSS and PSS (PSS shares each shared
+          against a bare Qt window (bare_window), a bare one with an edit
+          box (bare_window edit) and one with the form's controls and texts
+          and nothing else (bare_window form) under the same compositor
+          (goal: at most 1.1 times the bare window); RSS and PSS (PSS shares each shared
           page out among the processes that map it), medians of RUNS
           interleaved starts; and what of it is Qt's Wayland plugin's EGL
           client (Mesa's driver and LLVM, mapped although nothing draws with
@@ -78,7 +79,8 @@ def measure_memory(bin_folder, name):
         return
     programs = {"show-viewer": [os.path.join(bin_folder, "show-viewer")],
                 "bare_window": [os.path.join(bin_folder, "bare_window")],
-                "bare+edit": [os.path.join(bin_folder, "bare_window"), "edit"]}
+                "bare+edit": [os.path.join(bin_folder, "bare_window"), "edit"],
+                "bare+form": [os.path.join(bin_folder, "bare_window"), "form"]}
     figures = {label: [] for label in programs}
     try:
         compositor.start()
@@ -97,10 +99,12 @@ def measure_memory(bin_folder, name):
     print(f"  {name}: show-viewer RSS {rss['show-viewer']:.1f} MB, bare window "
           f"{rss['bare_window']:.1f} MB (ratio {rss['show-viewer'] / rss['bare_window']:.2f}, "
           f"goal <= 1.10), bare+edit {rss['bare+edit']:.1f} MB "
-          f"({rss['show-viewer'] / rss['bare+edit']:.2f})")
+          f"({rss['show-viewer'] / rss['bare+edit']:.2f}), bare+form {rss['bare+form']:.1f} MB "
+          f"({rss['show-viewer'] / rss['bare+form']:.2f})")
     print(f"  {name}: PSS show-viewer {pss['show-viewer']:.1f} MB, bare window "
           f"{pss['bare_window']:.1f} MB ({pss['show-viewer'] / pss['bare_window']:.2f}), "
-          f"bare+edit {pss['bare+edit']:.1f} MB ({pss['show-viewer'] / pss['bare+edit']:.2f})")
+          f"bare+edit {pss['bare+edit']:.1f} MB ({pss['show-viewer'] / pss['bare+edit']:.2f}), "
+          f"bare+form {pss['bare+form']:.1f} MB ({pss['show-viewer'] / pss['bare+form']:.2f})")
     print(f"  {name}: of show-viewer's RSS, Qt's EGL client (Mesa, LLVM) holds {egl:.1f} MB")
 
 
