@@ -4,6 +4,7 @@
 #include <QContextMenuEvent>
 #include <QEvent>
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
 #include <QPlatformSurfaceEvent>
@@ -94,7 +95,7 @@ void PictureBox::UpdateLook() {
   model_.SetLook(look);
 }
 
-void PictureBox::paintEvent(QPaintEvent* /*event*/) {
+void PictureBox::paintEvent(QPaintEvent* event) {
   UpdateLook();
   if (paintOnScreen_) {
     if (!BindNativeWindow()) return;
@@ -102,13 +103,17 @@ void PictureBox::paintEvent(QPaintEvent* /*event*/) {
     return;
   }
   const qreal ratio = devicePixelRatioF();
-  model_.Paint([this, ratio](const BoxCanvas& canvas) {
+  // A repaint of only the edges that the subsurface leaves out: the
+  // subsurface has the frame already.
+  const bool edgesOnly = !edgesLeftToQt_.isEmpty() && (event->region() - edgesLeftToQt_).isEmpty();
+  edgesLeftToQt_ = QRegion();
+  model_.Paint([this, ratio, edgesOnly](const BoxCanvas& canvas) {
     QPainter painter(this);
     painter.fillRect(rect(), QColor::fromRgb(canvas.Background()));
     const QImage image = CanvasImage(canvas, ratio);
     if (!image.isNull())
       painter.drawImage(QPointF(canvas.Area().left / ratio, canvas.Area().top / ratio), image);
-    PutOnSubsurface(canvas);
+    if (!edgesOnly) PutOnSubsurface(canvas);
   });
   if (waylandFailed_) GiveUpSubsurface();
 }
@@ -180,11 +185,35 @@ void PictureBox::Put(const BoxCanvas& canvas, const Rect& area) {
   // A failed frame (no buffer could be made) hides the subsurface; the
   // repaint below shows the frame through Qt, and that paint gives up the
   // subsurface.
-  if (wayland_ && wayland_->PutFrame(canvas, area)) return;
+  if (wayland_ && wayland_->PutFrame(canvas, area)) {
+    // The window's own drawing shows the edge pixels that the subsurface
+    // leaves out: those are repainted through Qt.
+    if (!(Intersect(wayland_->ShownPixels(), area) == area)) repaintWake_.Wake();
+    return;
+  }
+  repaintAll_ = true;
   // One repaint request at a time: a blocked event loop does not collect a
   // queue of them. The wake-up belongs to the box, which joins this thread
   // before it goes away.
   repaintWake_.Wake();
+}
+
+void PictureBox::RepaintForThread() {
+  const Rect shown = wayland_ ? wayland_->ShownPixels() : Rect{};
+  if (repaintAll_.exchange(false) || shown.IsEmpty()) {
+    update();
+    return;
+  }
+  // The logical units wholly under the subsurface, one unit further in on
+  // each side, since the box's origin may lie a fraction of a device pixel
+  // off the unit grid; Qt repaints everything around them.
+  const qreal ratio = devicePixelRatioF();
+  const QRect under = QRect(QPoint(static_cast<int>(std::ceil(shown.left / ratio)) + 1,
+                                   static_cast<int>(std::ceil(shown.top / ratio)) + 1),
+                            QPoint(static_cast<int>(std::floor(shown.right / ratio)) - 2,
+                                   static_cast<int>(std::floor(shown.bottom / ratio)) - 2));
+  edgesLeftToQt_ = QRegion(rect()) - QRegion(under);
+  update(edgesLeftToQt_);
 }
 
 void PictureBox::RepaintLater() { update(); }

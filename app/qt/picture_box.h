@@ -29,7 +29,9 @@
 #define SHOW_VIEWER_APP_QT_PICTURE_BOX_H
 
 #include <QPointer>
+#include <QRegion>
 #include <QWidget>
+#include <atomic>
 #include <memory>
 #include <stop_token>
 #include <utility>
@@ -76,6 +78,8 @@ class PictureBox : public QWidget, private BoxSurface {
   void Put(const BoxCanvas& canvas, const Rect& area) override;  // animation thread
   void RepaintLater() override;
   void AwaitFrame(std::stop_token stop) override;  // animation thread
+  // Event-loop thread: the repaint that the animation thread asked for.
+  void RepaintForThread();
 
   // Tells the model where the box shows, at which scale, in which colour.
   void UpdateLook();
@@ -106,8 +110,14 @@ class PictureBox : public QWidget, private BoxSurface {
   std::unique_ptr<WaylandSurface> wayland_;
   bool waylandTried_ = false;
   bool waylandFailed_ = false;  // set in a paint, acted on after it
-  // Where the thread cannot draw, it asks the event loop for a repaint.
-  LoopWake repaintWake_{[this] { update(); }};
+  // Where the thread cannot draw, it asks the event loop for a repaint: of
+  // the whole box, or of the few edge pixels that the subsurface leaves to
+  // the window's own drawing at a fractional scale.
+  std::atomic<bool> repaintAll_{false};
+  LoopWake repaintWake_{[this] { RepaintForThread(); }};
+  // The event-loop thread's: the edges last asked to be repainted, so that a
+  // paint of nothing else leaves the subsurface alone.
+  QRegion edgesLeftToQt_;
 
   PictureBoxModel model_{*this};  // last: its thread ends before the members above go
 };

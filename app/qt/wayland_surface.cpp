@@ -278,6 +278,11 @@ class QtSubsurface final : public WaylandSurface {
     return true;
   }
 
+  Rect ShownPixels() const override {
+    std::lock_guard lock(mutex_);
+    return surface_ && shown_ ? placed_.placement.pixels : Rect{};
+  }
+
  private:
   // How the canvas maps onto the subsurface at the window's current scale.
   struct Layout {

@@ -5,9 +5,10 @@
 // It speaks over Qt's own Wayland connection (qt_wayland_handles.h), on an
 // event queue of its own: nothing of it is ever dispatched by Qt's event
 // loop. The subsurface is desynchronised (each commit shows at once), takes
-// no input (the window under it gets the pointer) and covers exactly the
-// part of the box that the window shows (subsurface_placement.h: a whole
-// buffer scale, or a wp_viewporter viewport at a fractional scale): a
+// no input (the window under it gets the pointer) and covers the part of the
+// box that the window shows, never more (subsurface_placement.h: a whole
+// buffer scale, or a wp_viewporter viewport at a fractional scale, where a
+// few pixels at the box's edges are left to the window's own drawing): a
 // subsurface is not clipped by its parent. Pixels go out in wl_shm buffers
 // (XRGB8888, the canvas's own layout), each reused only after the compositor
 // has released it.
@@ -82,6 +83,11 @@ class WaylandSurface {
   // or leaves it out (above). False when the subsurface cannot show it
   // (no window, no buffer could be made): the owner then repaints through Qt.
   virtual bool PutFrame(const BoxCanvas& canvas, const Rect& area) = 0;
+  // The canvas pixels (box pixels) that the subsurface shows now; empty when
+  // it shows none. The rest of the visible box is the window's own drawing:
+  // at a fractional scale a few pixels at its edges (subsurface_placement.h).
+  // Either thread.
+  virtual Rect ShownPixels() const = 0;
 };
 
 #endif
