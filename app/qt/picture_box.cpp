@@ -15,6 +15,7 @@
 #include "app/core/picture_description.h"
 #include "app/qt/accessible_roles.h"
 #include "app/qt/platform_name.h"
+#include "app/qt/subsurface_placement.h"
 #include "app/qt/wayland_surface.h"
 #include "app/qt/xcb_surface.h"
 
@@ -204,15 +205,9 @@ void PictureBox::RepaintForThread() {
     update();
     return;
   }
-  // The logical units wholly under the subsurface, one unit further in on
-  // each side, since the box's origin may lie a fraction of a device pixel
-  // off the unit grid; Qt repaints everything around them.
-  const qreal ratio = devicePixelRatioF();
-  const QRect under = QRect(QPoint(static_cast<int>(std::ceil(shown.left / ratio)) + 1,
-                                   static_cast<int>(std::ceil(shown.top / ratio)) + 1),
-                            QPoint(static_cast<int>(std::floor(shown.right / ratio)) - 2,
-                                   static_cast<int>(std::floor(shown.bottom / ratio)) - 2));
-  edgesLeftToQt_ = QRegion(rect()) - QRegion(under);
+  // Qt repaints everything around the units wholly under the subsurface.
+  const Rect under = UnitsWhollyUnder(shown, devicePixelRatioF());
+  edgesLeftToQt_ = QRegion(rect()) - QRegion(under.left, under.top, under.Width(), under.Height());
   update(edgesLeftToQt_);
 }
 

@@ -70,6 +70,17 @@ SubsurfacePlacement PlaceViewportSubsurface(const Point& boxOrigin, const Rect& 
            x.last * step.pixels - boxOrigin.x, y.last * step.pixels - boxOrigin.y}};
 }
 
+Rect UnitsWhollyUnder(const Rect& shown, double ratio) {
+  if (!(ratio > 0) || shown.IsEmpty()) return {};
+  // Unit u covers the device pixels from u * ratio + d to (u + 1) * ratio + d,
+  // with d the corner's offset, below one pixel either way.
+  const Rect units{static_cast<int>(std::ceil((shown.left + 1) / ratio)),
+                   static_cast<int>(std::ceil((shown.top + 1) / ratio)),
+                   static_cast<int>(std::floor((shown.right - 1) / ratio)),
+                   static_cast<int>(std::floor((shown.bottom - 1) / ratio))};
+  return units.IsEmpty() ? Rect{} : units;
+}
+
 Rect DamagedUnits(const SubsurfacePlacement& placement, const Rect& changed, int bufferScale) {
   if (bufferScale < 1) return {};
   const Rect shown = Intersect(placement.pixels, changed);

@@ -58,6 +58,12 @@ Rect DamagedUnits(const SubsurfacePlacement& placement, const Rect& changed, int
 // for wl_surface.damage_buffer.
 Rect DamagedBufferPixels(const SubsurfacePlacement& placement, const Rect& changed);
 
+// The box's logical units (from the box's corner) that lie wholly under
+// `shown` (box pixels) at `ratio` device pixels per unit, however the box's
+// corner lies off the unit grid (by less than a device pixel): around them
+// the window's own drawing shows beside the subsurface. Empty when none.
+Rect UnitsWhollyUnder(const Rect& shown, double ratio);
+
 // Qt's rounding of a length or coordinate at a fractional scale (qRound of
 // value * scale): to the nearest, halves away from zero.
 int QtScaled(int value, double scale);

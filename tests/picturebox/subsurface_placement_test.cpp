@@ -1,10 +1,14 @@
 // Where the box's Wayland subsurface goes: whole surface units inside the
 // visible part of the box, at any buffer scale and box position; through a
 // viewport at fractional scales, only units that fall on whole device pixels;
-// and the changed pixels as the units or buffer pixels they touch.
+// the box's units that lie wholly under the subsurface, around which the
+// window's own drawing shows; and the changed pixels as the units or buffer
+// pixels they touch.
 #include "app/qt/subsurface_placement.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -141,6 +145,44 @@ TEST(SubsurfacePlacementTest, ThroughAViewportTheSubsurfaceKeepsToWholeDevicePix
     EXPECT_DOUBLE_EQ(units.right * c.scale, pixels.right + c.origin.x);
     EXPECT_DOUBLE_EQ(units.bottom * c.scale, pixels.bottom + c.origin.y);
     EXPECT_EQ(Intersect(pixels, c.canvas), pixels);
+  }
+}
+
+TEST(SubsurfacePlacementTest, TheUnitsWhollyUnderTheSubsurfaceLeaveEveryOtherPixelToTheWindow) {
+  const struct {
+    const char* name;
+    Rect shown;
+    double ratio;
+    Rect expected;
+  } cases[] = {
+      {"150 %, the subsurface from the box's second pixel",
+       {1, 0, 310, 432},
+       1.5,
+       {2, 1, 206, 287}},
+      {"125 %, the window's edge 239 pixels into the box",
+       {0, 0, 235, 360},
+       1.25,
+       {1, 1, 187, 287}},
+      {"175 %", {0, 0, 364, 322}, 1.75, {1, 1, 207, 183}},
+      {"100 %", {0, 0, 208, 288}, 1, {1, 1, 207, 287}},
+      {"less than a unit", {0, 0, 1, 1}, 1.5, {}},
+      {"nothing shown", {}, 1.5, {}},
+      {"no scale", {0, 0, 10, 10}, 0, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Rect under = UnitsWhollyUnder(c.shown, c.ratio);
+    EXPECT_EQ(under, c.expected);
+    if (under.IsEmpty()) continue;
+    // Wherever the box's corner lies within a device pixel of the unit grid,
+    // the device pixels of those units are the subsurface's.
+    for (const double offset : {-0.99, -0.5, 0.0, 0.5, 0.99}) {
+      SCOPED_TRACE(offset);
+      EXPECT_GE(std::floor(under.left * c.ratio + offset), c.shown.left);
+      EXPECT_GE(std::floor(under.top * c.ratio + offset), c.shown.top);
+      EXPECT_LE(std::ceil(under.right * c.ratio + offset), c.shown.right);
+      EXPECT_LE(std::ceil(under.bottom * c.ratio + offset), c.shown.bottom);
+    }
   }
 }
 
