@@ -20,14 +20,13 @@
 #include "app/qt/picture_box.h"
 #include "app/qt/platform_name.h"
 #include "app/qt/program_icon.h"
+#include "app/qt/qt_rect.h"
 #include "app/qt/window_keys.h"
 
 namespace {
 
 // Wayland's compositors decide the size of a maximised or full-screen window.
 bool CompositorImposesSizes() { return OnWayland(); }
-
-QRect ToQRect(const Rect& rect) { return QRect(rect.left, rect.top, rect.Width(), rect.Height()); }
 
 // Gives a control of the form its name, place and text.
 template <typename Control>

@@ -15,6 +15,7 @@
 #include "app/core/picture_description.h"
 #include "app/qt/accessible_roles.h"
 #include "app/qt/platform_name.h"
+#include "app/qt/qt_rect.h"
 #include "app/qt/subsurface_placement.h"
 #include "app/qt/wayland_surface.h"
 #include "app/qt/xcb_surface.h"
@@ -207,7 +208,7 @@ void PictureBox::RepaintForThread() {
   }
   // Qt repaints everything around the units wholly under the subsurface.
   const Rect under = UnitsWhollyUnder(shown, devicePixelRatioF());
-  edgesLeftToQt_ = QRegion(rect()) - QRegion(under.left, under.top, under.Width(), under.Height());
+  edgesLeftToQt_ = QRegion(rect()) - QRegion(ToQRect(under));
   update(edgesLeftToQt_);
 }
 

@@ -14,14 +14,7 @@
 #include <cstring>
 
 #include "app/core/form.h"
-
-namespace {
-
-QRect FormRect(const Rect& rect) {
-  return {rect.left, rect.top, rect.Width(), rect.Height()};
-}
-
-}  // namespace
+#include "app/qt/qt_rect.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
@@ -32,12 +25,12 @@ int main(int argc, char** argv) {
   if (form) {
     window.setWindowTitle(QString::fromStdString(Caption()));
     (new QLabel(QString::fromUtf8(kPromptLabel.text), &window))
-        ->setGeometry(FormRect(kPromptLabel.rect));
+        ->setGeometry(ToQRect(kPromptLabel.rect));
     (new QPushButton(QString::fromUtf8(kShowButton.text), &window))
-        ->setGeometry(FormRect(kShowButton.rect));
+        ->setGeometry(ToQRect(kShowButton.rect));
   }
   if (form || (argc > 1 && std::strcmp(argv[1], "edit") == 0)) {
-    (new QLineEdit(&window))->setGeometry(FormRect(kAccountEdit.rect));
+    (new QLineEdit(&window))->setGeometry(ToQRect(kAccountEdit.rect));
   }
   window.show();
   return QApplication::exec();
