@@ -71,11 +71,23 @@ from e2e_support import (ACCEPT, BALL, GREEN, SHIRT, SKIPPED, STALL_HEAD, STALLE
 SCREEN = (1024, 768)  # the size the test's CMake code gives the X server
 BLOCK = 512  # what one InternetReadFile of the download waits for under Wine
 # Wine's metrics for a fixed frame with a caption bar at each display scale
-# (LogPixels) the test runs at: the dialog frame (SM_CXDLGFRAME,
-# SM_CYDLGFRAME) on every side and the caption bar (SM_CYCAPTION) above.
-# Without a window manager nothing draws them; the X window is the client
-# area, inside the outer rectangle.
-FRAME_AND_CAPTION = {96: (3, 19), 192: (3, 37)}
+# (LogPixels) the test runs at, by Wine's major version (8 on Debian 12, 10
+# on Debian 13): the dialog frame (SM_CXDLGFRAME, SM_CYDLGFRAME) on every
+# side and the caption bar above. Without a window manager nothing draws
+# them; the X window is the client area, inside the outer rectangle.
+FRAME_AND_CAPTION = {8: {96: (3, 19), 192: (3, 37)},
+                     10: {96: (3, 26), 192: (3, 51)}}
+WINE_MAJOR = 8  # set from `wine --version` before the first Layout
+
+
+def wine_major(wine):
+    """Wine's major version ("wine-10.0 (Debian ...)" gives 10)."""
+    text = subprocess.run([wine, "--version"], capture_output=True, text=True,
+                          timeout=60).stdout
+    match = re.match(r"wine-(\d+)", text.strip())
+    if not match or int(match.group(1)) not in FRAME_AND_CAPTION:
+        fail(f"no frame metrics for this Wine: {text.strip()!r}")
+    return int(match.group(1))
 
 
 def scaled(length, dpi):
@@ -90,7 +102,7 @@ class Layout:
     def __init__(self, dpi):
         self.dpi = dpi
         s = lambda length: scaled(length, dpi)
-        frame, caption = FRAME_AND_CAPTION[dpi]
+        frame, caption = FRAME_AND_CAPTION[WINE_MAJOR][dpi]
         self.outer = (s(334), s(298))
         self.left, self.top = (SCREEN[0] - self.outer[0]) // 2, (SCREEN[1] - self.outer[1]) // 2
         self.client = (self.left + frame, self.top + frame + caption,
@@ -165,11 +177,15 @@ class WineSession:
             self.run(self.wine, "wineboot", env=bare)
 
     def set_log_pixels(self, dpi):
-        """The display scale of the programs started from now on (Wine reads
-        the user's LogPixels when a process starts)."""
+        """The display scale of the programs started from now on. Wine 8 reads
+        the user's LogPixels when a process starts, Wine 10 when its session
+        starts: the session is started anew after it is set."""
         if self.run(self.wine, "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels",
                     "/t", "REG_DWORD", "/d", str(dpi), "/f") != 0:
             fail(f"cannot set LogPixels to {dpi}")
+        self.run(self.server, "-k")
+        self.run(self.server, "-w")
+        self.run(self.server, "-p", "5")
 
     def registry(self, name):
         with open(os.path.join(self.prefix, name), encoding="utf-8", errors="replace") as hive:
@@ -603,6 +619,8 @@ def main():
     env = dict(os.environ)
     env.pop("WAYLAND_DISPLAY", None)
     save_screen_on_failure(env)
+    global WINE_MAJOR
+    WINE_MAJOR = wine_major(wine)
     wine_session = WineSession(wine, prefix, env)
     server, tool = None, None
 
