@@ -15,28 +15,27 @@
 #  - the uninstaller named by that entry runs silently, after which the
 #    install folder, the Start-menu folder and the registry keys must be gone.
 #
-# Usage: install_under_wine.sh <cpack> <CPackConfig.cmake> <maker account> <wine64>
+# Usage: install_under_wine.sh <cpack> <CPackConfig.cmake> <maker account> <scripts/wine.sh>
 # Needs an X server (ctest starts one with xvfb-run). Exit code 77 when Wine,
 # makensis, xdotool or a display is missing.
 set -euo pipefail
 cpack="$1"
 config="$2"
 account="$3"
-wine64="$4"  # the Wine that the build found; wineserver sits beside it
-wineserver="$(dirname "$wine64")/wineserver"
+source "$4"  # scripts/wine.sh: the one place that knows Wine
 skip() { echo "install test: skipped: $*"; exit 77; }
-[ -x "$wine64" ] && [ -x "$wineserver" ] || skip "Wine not found"
+wine_path >/dev/null || skip "Wine not found"
 command -v makensis >/dev/null || skip "makensis (Debian's nsis) not found"
 command -v xdotool >/dev/null || skip "xdotool not found"
 [ -n "${DISPLAY:-}" ] || skip "no X display"
 
 work="$(mktemp -d)"
 log="$work/wine.log"
-# Desktop menu entries are not written for the host (winemenubuilder off).
-export WINEPREFIX="$work/prefix" WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# A prefix of the test's own (desktop menu entries are not written for the
+# host: winemenubuilder is off in every prefix).
+wine_use_prefix "$work/prefix"
 cleanup() {
-  "$wineserver" -k 2>/dev/null || true
+  wine_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -76,7 +75,6 @@ older=("$work"/older/*-setup.exe)
 version="$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$config")"
 [ -n "$version" ] || fail "no CPACK_PACKAGE_VERSION in $config"
 
-mkdir -p "$WINEPREFIX"
 wine wineboot -i
 
 # Where an installation for all users goes in a 64-bit prefix.
