@@ -1,9 +1,11 @@
 // The show-viewer program: one window in which an account's picture is looked
 // up on the picture server and shown. No command line, no environment, no
-// files: everything is compiled in, the picture host included.
+// files: everything is compiled in, the picture host included
+// (app/core/picture_host.h).
 #include <QApplication>
 #include <QPointer>
 
+#include "app/core/picture_host.h"
 #include "app/core/window_hooks.h"
 #include "app/qt/event_pass.h"
 #include "app/qt/fatal_error_box.h"
@@ -12,10 +14,6 @@
 #include "app/qt/main_window.h"
 #include "app/qt/start_up.h"
 #include "web/client_library.h"
-
-#ifndef PICTURE_HOST
-#error "PICTURE_HOST must be defined by the build"
-#endif
 
 int main(int argc, char** argv) {
   // The picture box is a native window of its own; its siblings need not be.
@@ -29,7 +27,7 @@ int main(int argc, char** argv) {
   KeepNoSettings();
 
   QPointer<MainWindow> window = StartMainWindow();
-  LookupController lookups(window.data(), Text(PICTURE_HOST));
+  LookupController lookups(window.data(), PictureHost());
   QApplication::exec();
 
   delete window.data();  // normally gone already: closing destroys it

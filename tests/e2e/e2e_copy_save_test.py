@@ -3,7 +3,7 @@
 a screen reader reads of the window, on Linux under Xvfb.
 
 Usage: dbus-run-session -- xvfb-run -s "-screen 0 1024x768x24" python3
-e2e_copy_save_test.py <show-viewer built for 127.0.0.1:PORT> <samples folder> <PORT>
+e2e_copy_save_test.py <show-viewer-e2e> <samples folder>
 
 The real program runs with Qt's accessibility on (QT_LINUX_ACCESSIBILITY_ALWAYS_ON)
 on a private session bus, under a file-size limit of FILE_LIMIT bytes (a stand-in
@@ -411,7 +411,7 @@ def run(program, samples, server, env, work):
 
 
 def main():
-    program, samples, port = sys.argv[1], sys.argv[2], int(sys.argv[3])
+    program, samples = sys.argv[1], sys.argv[2]
     missing = missing_prerequisite(("xdotool", "xclip", "import", "convert", "identify"))
     if missing is None and pyatspi is None:
         missing = "pyatspi not found"
@@ -421,6 +421,7 @@ def main():
         print(f"e2e: {missing}; skipped")
         return SKIPPED
 
+    server = PictureServer(samples)
     work = tempfile.mkdtemp(prefix="show-viewer-e2e-")
     home = os.path.join(work, "home")
     os.mkdir(home)
@@ -431,7 +432,6 @@ def main():
     env.pop("WAYLAND_DISPLAY", None)
     env.pop("QT_QPA_PLATFORM", None)
     save_screen_on_failure(env)
-    server = PictureServer(samples, port)
     try:
         run(program, samples, server, env, work)
         return 0

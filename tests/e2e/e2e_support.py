@@ -124,18 +124,29 @@ class _Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
     allow_reuse_address = True
 
 
-class PictureServer:
-    """Serves `samples` on 127.0.0.1:port; `requests` holds the request line
-    and the header lines of every GET, in order of arrival."""
+# The test build of the program (show-viewer-e2e) asks the picture host that
+# this variable names; the real program reads nothing at run time.
+PICTURE_HOST_VARIABLE = "SHOW_VIEWER_TEST_PICTURE_HOST"
 
-    def __init__(self, samples, port):
+
+class PictureServer:
+    """Serves `samples` on 127.0.0.1, on a free port that the system picks, so
+    that two test runs on one machine never meet; `requests` holds the request
+    line and the header lines of every GET, in order of arrival. Its address
+    (`host`) goes into this process's environment, which every program that
+    the test starts afterwards inherits: make the server before the
+    environments that start the program."""
+
+    def __init__(self, samples):
         self.requests = []
         self.stall = Stall()
         handler = _make_handler(samples, self.stall, self.requests)
         try:
-            self._server = _Server(("127.0.0.1", port), handler)
+            self._server = _Server(("127.0.0.1", 0), handler)
         except OSError as error:
-            fail(f"cannot serve on 127.0.0.1:{port}: {error}")
+            fail(f"cannot serve on 127.0.0.1: {error}")
+        self.host = f"127.0.0.1:{self._server.server_address[1]}"
+        os.environ[PICTURE_HOST_VARIABLE] = self.host
         threading.Thread(target=self._server.serve_forever, daemon=True).start()
 
     def paths(self):

@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 """End-to-end test of show-viewer under Xvfb.
 
-Usage: xvfb-run -s "-screen 0 1024x768x24" e2e_test.py <show-viewer built for
-127.0.0.1:PORT> <samples folder> <PORT>
+Usage: xvfb-run -s "-screen 0 1024x768x24" e2e_test.py <show-viewer-e2e>
+<samples folder>
 
 Runs on the X server that DISPLAY names, a private one without a window
-manager whose screen is SCREEN. Starts a picture server on 127.0.0.1:PORT (in
+manager whose screen is SCREEN. Starts a picture server on 127.0.0.1, on a free port (in
 this process: it serves the sample folder, and for the account "stall" sends
 the headers and the first bytes of a picture, then the rest when told to).
 Runs the program, types with xdotool, clicks, and reads the screen back:
@@ -41,13 +41,13 @@ def box_pixel(env, spot):
 
 
 def main():
-    program, samples, port = sys.argv[1], sys.argv[2], int(sys.argv[3])
+    program, samples = sys.argv[1], sys.argv[2]
     missing = missing_prerequisite(("xdotool", "import"))
     if missing:
         print(f"e2e: {missing}; skipped")
         return SKIPPED
 
-    server = PictureServer(samples, port)
+    server = PictureServer(samples)
     env = dict(os.environ)
     env.pop("WAYLAND_DISPLAY", None)
     env.pop("QT_QPA_PLATFORM", None)
@@ -77,7 +77,7 @@ def main():
         xdotool(env, "mousemove", *BUTTON, "click", "1")
         wait_for(lambda: box_pixel(env, SHIRT) == GREEN, 20, f"the picture (box showed {empty})")
         say("picture shown")
-        host = f"127.0.0.1:{port}"
+        host = server.host
         expected = ("GET /10006/10/00/00.gif HTTP/1.1", [
             ("Host", host),
             ("User-Agent", USER_AGENT),

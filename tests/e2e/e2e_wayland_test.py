@@ -2,9 +2,8 @@
 """End-to-end test of show-viewer on native Wayland, under a real compositor
 at a display scale.
 
-Usage: xvfb-run -s "-screen 0 WxHx24" e2e_wayland_test.py <show-viewer built
-for 127.0.0.1:PORT> <samples folder> <PORT> <weston|kwin|mutter> <per cent>
-<Qt version>
+Usage: xvfb-run -s "-screen 0 WxHx24" e2e_wayland_test.py <show-viewer-e2e>
+<samples folder> <weston|kwin|mutter> <per cent> <Qt version>
 
 The X screen is the compositor's output in device pixels (1024 x 768 logical
 pixels times the scale). The compositor (wayland_compositors.py) runs nested
@@ -17,7 +16,7 @@ where the compositor does not offer to frame windows (weston, mutter, KWin 6
 without a decoration theme); KWin 5 without one leaves the window bare. The
 pointer is parked outside the
 window before every screenshot. A picture server in this process serves the
-sample folder on 127.0.0.1:PORT (for the account "stall": the headers and the
+sample folder on 127.0.0.1, on a free port (for the account "stall": the headers and the
 first bytes of the animated sample, then only what the test releases).
 Checked:
   1. the window has the form's outer size at the scale;
@@ -387,9 +386,9 @@ def run(program, samples, server, compositor):
 
 
 def main():
-    program, samples, port = sys.argv[1], sys.argv[2], int(sys.argv[3])
-    name, percent = sys.argv[4], int(sys.argv[5])
-    qt_version = tuple(int(part) for part in sys.argv[6].split(".")[:2])
+    program, samples = sys.argv[1], sys.argv[2]
+    name, percent = sys.argv[3], int(sys.argv[4])
+    qt_version = tuple(int(part) for part in sys.argv[5].split(".")[:2])
     missing = missing_prerequisite(("xdotool", "import", "convert", "identify", "xdpyinfo",
                                     "readelf", "dbus-daemon"))
     if missing:
@@ -400,7 +399,7 @@ def main():
     if reason:
         print(f"e2e: {name} at {percent} %: {reason}; skipped")
         return SKIPPED
-    server = PictureServer(samples, port)
+    server = PictureServer(samples)
     try:
         run(program, samples, server, compositor)
         return 0

@@ -1,9 +1,8 @@
 #!/usr/bin/env python3
 """End-to-end test of show-viewer.exe under Wine and Xvfb.
 
-Usage: xvfb-run -s "-screen 0 1024x768x24" e2e_windows_test.py <show-viewer.exe
-built for 127.0.0.1:PORT> <samples folder> <PORT> <wine64> <Wine prefix> <maker account>
-<msaa_read.exe>
+Usage: xvfb-run -s "-screen 0 1024x768x24" e2e_windows_test.py <show-viewer-e2e.exe>
+<samples folder> <scripts/wine.sh> <Wine prefix> <maker account> <msaa_read.exe>
 
 Runs on the X server that DISPLAY names, a private one without a window
 manager whose screen is SCREEN; Wine then shows a window's client area only,
@@ -12,7 +11,7 @@ itself: it ends the running wineserver (whose desktop may be bound to no
 display or to another one), starts its own, and at the end stops it and, if
 one was running, starts a server again as it found it. It links a CJK font
 into the prefix's UI fonts once, so that the Chinese texts show.
-A picture server in this process serves the sample folder on 127.0.0.1:PORT
+A picture server in this process serves the sample folder on 127.0.0.1, on a free port
 (for the account "stall": the headers and the first bytes of the animated
 sample, then only what the test releases). The test types with xdotool,
 clicks, and reads the screen back:
@@ -80,9 +79,9 @@ FRAME_AND_CAPTION = {8: {96: (3, 19), 192: (3, 37)},
 WINE_MAJOR = 8  # set from `wine --version` before the first Layout
 
 
-def wine_major(wine):
+def wine_major(wine_session):
     """Wine's major version ("wine-10.0 (Debian ...)" gives 10)."""
-    text = subprocess.run([wine, "--version"], capture_output=True, text=True,
+    text = subprocess.run([*wine_session.wine, "--version"], capture_output=True, text=True,
                           timeout=60).stdout
     match = re.match(r"wine-(\d+)", text.strip())
     if not match or int(match.group(1)) not in FRAME_AND_CAPTION:
@@ -141,64 +140,52 @@ LINKED_FONT = "wqy-microhei.ttc,WenQuanYi Micro Hei"
 
 
 class WineSession:
-    """The prefix's wineserver, owned by the test while it runs."""
+    """The prefix's Wine session, owned by the test while it runs, through
+    scripts/wine.sh (the one place that knows how to start, boot and stop it)."""
 
-    def __init__(self, wine, prefix, env):
-        self.wine = wine
-        self.server = os.path.join(os.path.dirname(wine), "wineserver")
+    def __init__(self, script, prefix, env):
+        self.script = script
         self.prefix = prefix
-        self.env = dict(env, WINEPREFIX=prefix, WINEDEBUG="-all",
-                        WINEDLLOVERRIDES="mscoree,mshtml=")
-        self.found_running = False
+        self.env = env
+        # A command line that runs a Windows program in the prefix.
+        self.wine = ["bash", script, "exec", prefix]
 
-    def run(self, *args, env=None):
+    def run(self, *args):
         # Wine's background processes inherit the standard streams: never
         # the ones of ctest's pipe.
-        return subprocess.run(args, env=env or self.env, stdin=subprocess.DEVNULL,
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                              timeout=60).returncode
+        return subprocess.run(["bash", self.script, *args], env=self.env,
+                              stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL, timeout=120).returncode
 
     def start(self):
-        # Stopping the server also writes the registry out to the prefix's
+        # Stopping the session also writes the registry out to the prefix's
         # files, which the test reads.
-        self.found_running = self.run(self.server, "-k") == 0
-        if not os.path.isfile(os.path.join(self.prefix, "user.reg")):
-            self.run(self.wine, "wineboot", "-i")
-            self.run(self.server, "-k")
-        self.run(self.server, "-p", "5")
+        self.run("stop", self.prefix)
+        if self.run("start", self.prefix) != 0:
+            fail("wine.sh could not start the prefix's session")
 
     def stop(self):
-        self.run(self.server, "-k")
-        if self.found_running:
-            # As the test scripts start it: lingering a few seconds, with the
-            # prefix booted without a display.
-            bare = {k: v for k, v in self.env.items() if k != "DISPLAY"}
-            self.run(self.server, "-p", "5", env=bare)
-            self.run(self.wine, "wineboot", env=bare)
+        # As scripts/test starts it: booted without a display, lingering a
+        # few seconds after its last client.
+        self.run("restart", self.prefix, "--no-display")
 
     def set_log_pixels(self, dpi):
-        """The display scale of the programs started from now on. Wine 8 reads
-        the user's LogPixels when a process starts, Wine 10 when its session
-        starts: the session is started anew after it is set."""
-        if self.run(self.wine, "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels",
-                    "/t", "REG_DWORD", "/d", str(dpi), "/f") != 0:
+        """The display scale of the programs started from now on. Wine 10
+        reads the user's LogPixels when its session starts: the session is
+        started anew after it is set."""
+        if self.run("set-dpi", self.prefix, str(dpi)) != 0:
             fail(f"cannot set LogPixels to {dpi}")
-        self.run(self.server, "-k")
-        self.run(self.server, "-w")
-        self.run(self.server, "-p", "5")
+        self.run("restart", self.prefix)
 
     def registry(self, name):
         with open(os.path.join(self.prefix, name), encoding="utf-8", errors="replace") as hive:
             return hive.read()
 
     def link_cjk_font(self):
-        """Links the CJK font into the UI fonts (scripts/wine-cjk-fonts.reg), once."""
+        """Links the CJK font into the UI fonts, once."""
         if LINKED_FONT in self.registry("system.reg"):
             return
-        path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts",
-                            "wine-cjk-fonts.reg")
-        windows_path = "Z:" + os.path.normpath(path).replace("/", "\\")
-        if self.run(self.wine, "regedit", "/S", windows_path) != 0:
+        if self.run("link-cjk-fonts", self.prefix) != 0:
             fail("regedit could not link the CJK font")
 
     def button_face(self):
@@ -506,7 +493,7 @@ def save_through_dialog(env, layout, path):
 
 def read_msaa(wine_session, reader):
     """What the outside client reads of the window's controls: {class: line}."""
-    out = subprocess.run([wine_session.wine, reader, "Vistrel"], env=wine_session.env,
+    out = subprocess.run([*wine_session.wine, reader, "Vistrel"], env=wine_session.env,
                          stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                          stderr=subprocess.DEVNULL, timeout=60).stdout.decode("utf-8", "replace")
     return {line.split(" ", 1)[0]: line for line in out.splitlines() if " " in line}
@@ -604,28 +591,27 @@ def copy_and_save(env, layout, samples, account, wine_session, reader):
 
 
 def main():
-    program, samples, port, wine, prefix, maker, msaa_reader = sys.argv[1:8]
-    port = int(port)
+    program, samples, wine, prefix, maker, msaa_reader = sys.argv[1:7]
     missing = missing_prerequisite(("xdotool", "xwininfo", "xprop", "import", "convert",
                                     "identify", "xclip"))
     if missing:
         print(f"e2e: {missing}; skipped")
         return SKIPPED
-    if not os.path.isfile(wine) or not os.path.isfile(os.path.join(os.path.dirname(wine),
-                                                                   "wineserver")):
-        print(f"e2e: no Wine ({wine}); skipped")
+    if subprocess.run(["bash", wine, "path"], stdout=subprocess.DEVNULL).returncode != 0:
+        print("e2e: no Wine; skipped")
         return SKIPPED
 
+    server = PictureServer(samples)
     env = dict(os.environ)
     env.pop("WAYLAND_DISPLAY", None)
     save_screen_on_failure(env)
-    global WINE_MAJOR
-    WINE_MAJOR = wine_major(wine)
     wine_session = WineSession(wine, prefix, env)
-    server, tool = None, None
+    global WINE_MAJOR
+    WINE_MAJOR = wine_major(wine_session)
+    tool = None
 
     def start_program():
-        process = subprocess.Popen([wine, program], env=wine_session.env,
+        process = subprocess.Popen([*wine_session.wine, program], env=wine_session.env,
                                    stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                    stderr=subprocess.DEVNULL)
         wait_for(lambda: window_shown(env, "Vistrel"), 30, "the window")
@@ -636,7 +622,6 @@ def main():
         wine_session.link_cjk_font()
         wine_session.set_log_pixels(96)
         face = wine_session.button_face()
-        server = PictureServer(samples, port)
         layout = Layout(96)
         tool = start_program()
 
@@ -658,7 +643,7 @@ def main():
         xdotool(env, "type", "--delay", "30", "10005")
         xdotool(env, "key", "Return", "Tab", "space")
         expect_picture(env, layout, samples, "10005", face)
-        host = f"127.0.0.1:{port}"
+        host = server.host
         line, headers = server.requests[0]
         ours = [(name, value) for name, value in headers
                 if name.lower() not in ("host", "user-agent", "connection", "cache-control",
@@ -724,8 +709,7 @@ def main():
         if tool and tool.poll() is None:
             tool.kill()
             tool.wait()
-        if server:
-            server.close()
+        server.close()
         wine_session.set_log_pixels(96)
         wine_session.stop()
 
