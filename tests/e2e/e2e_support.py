@@ -5,6 +5,7 @@ The picture server serves the sample folder on 127.0.0.1 and records every
 request; the account "stall" gets the headers and the first bytes of the
 animated sample, and then only what the test releases (Stall).
 """
+import ctypes
 import http.server
 import os
 import queue
@@ -217,20 +218,75 @@ def pixel(shot, x, y):
     return tuple(rgb[i:i + 3])
 
 
+class _Xlib:
+    """One pixel of the X screen at a time, through Xlib's XGetImage of 1 x 1:
+    a fraction of a millisecond, where a whole screen through import takes
+    seconds on a busy machine."""
+
+    ZPIXMAP = 2
+    ALL_PLANES = 0xFFFFFFFF
+
+    def __init__(self):
+        lib = ctypes.CDLL("libX11.so.6")
+        lib.XOpenDisplay.restype = ctypes.c_void_p
+        lib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        lib.XDefaultRootWindow.restype = ctypes.c_ulong
+        lib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        lib.XGetImage.restype = ctypes.c_void_p
+        lib.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                  ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        lib.XGetPixel.restype = ctypes.c_ulong
+        lib.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
+        lib.XDestroyImage.argtypes = [ctypes.c_void_p]
+        self.lib = lib
+        self.displays = {}
+
+    def pixel(self, display_name, x, y):
+        display = self.displays.get(display_name)
+        if display is None:
+            display = self.lib.XOpenDisplay(display_name.encode())
+            if not display:
+                fail(f"cannot open the X display {display_name}")
+            self.displays[display_name] = display
+        image = self.lib.XGetImage(display, self.lib.XDefaultRootWindow(display), x, y, 1, 1,
+                                   self.ALL_PLANES, self.ZPIXMAP)
+        if not image:
+            fail(f"cannot read the screen's pixel at {x},{y}")
+        value = self.lib.XGetPixel(image, 0, 0)
+        self.lib.XDestroyImage(image)
+        return (value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF
+
+
+_xlib = None
+
+
+def screen_pixel(env, x, y):
+    """The pixel at x, y of the screen of env's DISPLAY (24-bit TrueColor)."""
+    global _xlib
+    if _xlib is None:
+        _xlib = _Xlib()
+    return _xlib.pixel(env["DISPLAY"], x, y)
+
 
 def expect_animation_during_stall(server, ball_colour):
     """Waits until the stalled lookup has reached `server`, then until the
     first ball of the animated sample, read by `ball_colour()`, has shown both
-    paper and red: the animation went on while the download was stalled."""
+    paper and red: the animation went on while the download was stalled. The
+    ball is paper in one frame of five (300 ms of every 1.5 s): the ball is
+    read one pixel at a time (screen_pixel), many times a second, for up to
+    20 s of the stall (the server holds it for 60 s), so that a busy machine
+    cannot make a moving animation look still."""
     if not server.stall.started.wait(20):
         fail("the stalled lookup never reached the server")
     seen = set()
-    end = time.monotonic() + 6
+    end = time.monotonic() + 20
     while time.monotonic() < end and not {PAPER, RED} <= seen:
         seen.add(ball_colour())
+        time.sleep(0.02)
     if not {PAPER, RED} <= seen:
         fail(f"the animation did not move during the stalled download; saw {sorted(seen)}")
     say("the animation kept moving during a stalled download")
+
 
 def xdotool(env, *args):
     subprocess.run(["xdotool", *map(str, args)], env=env, check=True, timeout=20)

@@ -25,8 +25,8 @@ import time
 
 from e2e_support import (ACCEPT, BALL, GREEN, SHIRT, SKIPPED, USER_AGENT, PictureServer,
                          expect_animation_during_stall, expect_exit_zero, fail, is_mapped,
-                         missing_prerequisite, pixel, save_screen_on_failure, say, screen_pixels,
-                         wait_for, window_shown, xdotool)
+                         missing_prerequisite, save_screen_on_failure, say, screen_pixel, wait_for,
+                         window_shown, xdotool)
 
 SCREEN = (1024, 768)  # the size the test's CMakeLists.txt gives the X server
 OUTER = (334, 298)
@@ -37,7 +37,7 @@ BOX = (LEFT + 72, TOP + 40)
 
 
 def box_pixel(env, spot):
-    return pixel(screen_pixels(env), BOX[0] + spot[0], BOX[1] + spot[1])
+    return screen_pixel(env, BOX[0] + spot[0], BOX[1] + spot[1])
 
 
 def main():

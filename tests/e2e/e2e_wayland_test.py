@@ -51,8 +51,8 @@ from e2e_support import (BALL, GREEN, PAPER, RED, SHIRT, SKIPPED, STILL_FORMATS,
                          blended_differences, decode_sample, device_length, differences_outside,
                          expect_animation_during_stall, expect_exit_zero, fail, find_run,
                          missing_prerequisite, pixel, region_differences, save_screen_on_failure,
-                         say, scaled_box_rows, screen_pixels, uniform_differences, wait_for,
-                         wait_until, xdotool)
+                         say, scaled_box_rows, screen_pixel, screen_pixels, uniform_differences,
+                         wait_for, wait_until, xdotool)
 from wayland_compositors import COMPOSITORS, CompositorError
 
 OUTER = (334, 298)  # the form's outer size
@@ -239,7 +239,7 @@ class Session:
         self.park()
 
     def box_pixel(self, spot):
-        return pixel(screen_pixels(self.x_env), *self.window.box_spot(spot))
+        return screen_pixel(self.x_env, *self.window.box_spot(spot))
 
     def expect_picture(self, samples, account):
         seen = self.window.box_seen()

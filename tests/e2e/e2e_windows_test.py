@@ -63,9 +63,8 @@ import tempfile
 from e2e_support import (ACCEPT, BALL, GREEN, SHIRT, SKIPPED, STALL_HEAD, STALLED_PICTURE,
                          STILL_FORMATS, USER_AGENT, PictureServer, box_rows, decode_sample,
                          expect_animation_during_stall, expect_exit_zero, fail, is_mapped,
-                         missing_prerequisite, pixel,
-                         save_screen_on_failure, say, screen_pixels, wait_for, wait_until,
-                         window_shown, xdotool)
+                         missing_prerequisite, pixel, save_screen_on_failure, say, screen_pixel,
+                         screen_pixels, wait_for, wait_until, window_shown, xdotool)
 
 SCREEN = (1024, 768)  # the size the test's CMake code gives the X server
 BLOCK = 512  # what one InternetReadFile of the download waits for under Wine
@@ -263,7 +262,7 @@ def expect_animated_frame(env, layout, samples, face):
 
 
 def box_pixel(env, layout, spot):
-    return pixel(screen_pixels(env), *layout.spot(spot))
+    return screen_pixel(env, *layout.spot(spot))
 
 
 def is_ink(colour):
