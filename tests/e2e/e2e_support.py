@@ -51,11 +51,13 @@ def say(message):
 
 def fail(message):
     """Ends the test as failed; the screen goes to e2e-failure.png (or the
-    name given) in the current folder when save_screen_on_failure was
-    called."""
+    name given) when save_screen_on_failure was called. It is written next to
+    the program under test (the first argument), in the build folder, so that
+    a run started from the source folder leaves nothing there."""
     print("e2e: FAIL: " + message, file=sys.stderr, flush=True)
     if _screenshot_env is not None:
         env, name = _screenshot_env
+        name = os.path.join(os.path.dirname(os.path.abspath(sys.argv[1])), name)
         try:
             subprocess.run(["import", "-silent", "-window", "root", name], env=env, timeout=60,
                            check=False)
