@@ -198,20 +198,8 @@ def _make_handler(samples, stall, requests):
 
 
 def screen_pixels(env):
-    """The whole screen as (width, rows of RGB bytes), through import as PPM."""
-    data = subprocess.run(["import", "-silent", "-window", "root", "-depth", "8", "ppm:-"],
-                          env=env, check=True, stdout=subprocess.PIPE, timeout=20).stdout
-    fields, at = [], 0
-    while len(fields) < 4:  # P6, width, height, maxval; whitespace separated
-        while data[at:at + 1].isspace():
-            at += 1
-        end = at
-        while not data[end:end + 1].isspace():
-            end += 1
-        fields.append(data[at:end])
-        at = end
-    width = int(fields[1])
-    return width, data[at + 1:]
+    """The whole screen as (width, rows of RGB bytes), read through Xlib."""
+    return _x().screen(env["DISPLAY"])
 
 
 def pixel(shot, x, y):
@@ -220,13 +208,26 @@ def pixel(shot, x, y):
     return tuple(rgb[i:i + 3])
 
 
+class _XImage(ctypes.Structure):
+    """The head of Xlib's XImage, up to what is read of it."""
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.POINTER(ctypes.c_ubyte)),
+                ("byte_order", ctypes.c_int), ("bitmap_unit", ctypes.c_int),
+                ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
+                ("bits_per_pixel", ctypes.c_int)]
+
+
 class _Xlib:
-    """One pixel of the X screen at a time, through Xlib's XGetImage of 1 x 1:
-    a fraction of a millisecond, where a whole screen through import takes
-    seconds on a busy machine."""
+    """The X screen read through Xlib's XGetImage: one pixel in a fraction of
+    a millisecond, the whole screen in tens of milliseconds, where ImageMagick's
+    import takes seconds on a busy machine (and an animation moves meanwhile).
+    The test servers are 24-bit TrueColor: 32 bits a pixel, least significant
+    byte first, so B, G, R, X in memory."""
 
     ZPIXMAP = 2
     ALL_PLANES = 0xFFFFFFFF
+    LSB_FIRST = 0
 
     def __init__(self):
         lib = ctypes.CDLL("libX11.so.6")
@@ -234,40 +235,69 @@ class _Xlib:
         lib.XOpenDisplay.argtypes = [ctypes.c_char_p]
         lib.XDefaultRootWindow.restype = ctypes.c_ulong
         lib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-        lib.XGetImage.restype = ctypes.c_void_p
+        lib.XDisplayWidth.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        lib.XDisplayHeight.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        lib.XGetImage.restype = ctypes.POINTER(_XImage)
         lib.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
                                   ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-        lib.XGetPixel.restype = ctypes.c_ulong
-        lib.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
-        lib.XDestroyImage.argtypes = [ctypes.c_void_p]
+        lib.XDestroyImage.argtypes = [ctypes.POINTER(_XImage)]
         self.lib = lib
         self.displays = {}
 
-    def pixel(self, display_name, x, y):
-        display = self.displays.get(display_name)
+    def _display(self, name):
+        display = self.displays.get(name)
         if display is None:
-            display = self.lib.XOpenDisplay(display_name.encode())
+            display = self.lib.XOpenDisplay(name.encode())
             if not display:
-                fail(f"cannot open the X display {display_name}")
-            self.displays[display_name] = display
-        image = self.lib.XGetImage(display, self.lib.XDefaultRootWindow(display), x, y, 1, 1,
-                                   self.ALL_PLANES, self.ZPIXMAP)
+                fail(f"cannot open the X display {name}")
+            self.displays[name] = display
+        return display
+
+    def _grab(self, name, x, y, width, height):
+        """BGRX bytes of the area, row after row."""
+        display = self._display(name)
+        image = self.lib.XGetImage(display, self.lib.XDefaultRootWindow(display), x, y, width,
+                                   height, self.ALL_PLANES, self.ZPIXMAP)
         if not image:
-            fail(f"cannot read the screen's pixel at {x},{y}")
-        value = self.lib.XGetPixel(image, 0, 0)
-        self.lib.XDestroyImage(image)
-        return (value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF
+            fail(f"cannot read the screen's area {width}x{height} at {x},{y}")
+        try:
+            head = image.contents
+            if head.bits_per_pixel != 32 or head.byte_order != self.LSB_FIRST:
+                fail(f"the X screen is not 32 bits a pixel, LSB first ({head.bits_per_pixel})")
+            data = ctypes.string_at(head.data, head.bytes_per_line * height)
+            if head.bytes_per_line != width * 4:
+                data = b"".join(data[row * head.bytes_per_line:row * head.bytes_per_line + width * 4]
+                                for row in range(height))
+            return data
+        finally:
+            self.lib.XDestroyImage(image)
+
+    def pixel(self, name, x, y):
+        blue, green, red, _ = self._grab(name, x, y, 1, 1)
+        return red, green, blue
+
+    def screen(self, name):
+        display = self._display(name)
+        width, height = self.lib.XDisplayWidth(display, 0), self.lib.XDisplayHeight(display, 0)
+        bgrx = self._grab(name, 0, 0, width, height)
+        rgb = bytearray(width * height * 3)
+        rgb[0::3], rgb[1::3], rgb[2::3] = bgrx[2::4], bgrx[1::4], bgrx[0::4]
+        return width, bytes(rgb)
 
 
 _xlib = None
 
 
-def screen_pixel(env, x, y):
-    """The pixel at x, y of the screen of env's DISPLAY (24-bit TrueColor)."""
+def _x():
     global _xlib
     if _xlib is None:
         _xlib = _Xlib()
-    return _xlib.pixel(env["DISPLAY"], x, y)
+    return _xlib
+
+
+def screen_pixel(env, x, y):
+    """The pixel at x, y of the screen of env's DISPLAY."""
+    return _x().pixel(env["DISPLAY"], x, y)
 
 
 def expect_animation_during_stall(server, ball_colour):
