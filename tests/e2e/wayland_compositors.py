@@ -283,6 +283,11 @@ class KWin(Compositor):
 
     def _start(self):
         self._start_bus()
+        # KWin 6.7 enlarges a pointer that moves to and fro (the shake-cursor
+        # effect), which the test's moves between the box and the corner may
+        # look like.
+        with open(os.path.join(self.env["XDG_CONFIG_HOME"], "kwinrc"), "w") as kwinrc:
+            kwinrc.write("[Plugins]\nshakecursorEnabled=false\n")
         self._version()
         command = self._command(self.runtime)
         helps = subprocess.run(command + ["--help"], text=True, stdout=subprocess.PIPE,
