@@ -15,7 +15,10 @@ function(show_viewer_find_qt_wayland_handles out missing)
   set(${out} "" PARENT_SCOPE)
   set(lacking "")
   # From Qt 6.10 the private target comes only on request; before, it comes
-  # with Qt6::Gui and there is no such component.
+  # with Qt6::Gui and there is no such component. Qt 6.10 then warns that the
+  # program is tied to this Qt's build: it is, knowingly (the source file is
+  # chosen by compiling against this Qt, and a package is built per release).
+  set(QT_NO_PRIVATE_MODULE_WARNING ON)
   find_package(Qt6 QUIET OPTIONAL_COMPONENTS GuiPrivate)
   if(NOT TARGET Qt6::GuiPrivate)
     list(APPEND lacking "Qt GUI's private headers (Debian: qt6-base-private-dev)")

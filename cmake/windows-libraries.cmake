@@ -195,6 +195,11 @@ set(_show_viewer_jpeg_toolchain)
 if(CMAKE_TOOLCHAIN_FILE)
   set(_show_viewer_jpeg_toolchain "-DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}")
 endif()
+# libjpeg-turbo 2.1.5 asks for CMake 2.8.12, and CMake 4 refuses any minimum
+# below 3.5; its project builds as it is under the policies of 3.5.
+if(CMAKE_VERSION VERSION_GREATER_EQUAL 4.0)
+  list(APPEND _show_viewer_jpeg_toolchain -DCMAKE_POLICY_VERSION_MINIMUM=3.5)
+endif()
 
 # Only the static library is built (not the tools, not the TurboJPEG API); it
 # and the four public headers are copied to the output folder.

@@ -27,7 +27,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "e2e"))
-from wayland_compositors import COMPOSITORS, CompositorError  # noqa: E402
+from wayland_compositors import COMPOSITOR_NAMES, CompositorError, make_compositor  # noqa: E402
 
 RUNS = int(os.environ.get("RUNS", "5"))
 IDLE_SECONDS = 3  # after the start, before memory is read: the window is up and idle
@@ -72,7 +72,7 @@ def idle_memory(command, env):
 
 
 def measure_memory(bin_folder, name):
-    compositor = COMPOSITORS[name](100)
+    compositor = make_compositor(name, 100)
     reason = compositor.unsupported()
     if reason:
         print(f"  {name}: {reason}; left out")
@@ -109,7 +109,7 @@ def measure_memory(bin_folder, name):
 
 
 def measure_cpu(bin_folder, name, percent):
-    compositor = COMPOSITORS[name](percent)
+    compositor = make_compositor(name, percent)
     reason = compositor.unsupported()
     if reason:
         print(f"  {name} at {percent} %: {reason}; left out")
@@ -157,7 +157,7 @@ def main():
     if "memory" in what:
         print(f"idle memory on Wayland, median of {RUNS} starts each, window up for "
               f"{IDLE_SECONDS} s:", flush=True)
-        for name in COMPOSITORS:
+        for name in COMPOSITOR_NAMES:
             on_xvfb(100, bin_folder, "--inside", "memory", name)
     if "cpu" in what:
         print("the picture box's animation on Wayland:", flush=True)

@@ -56,20 +56,25 @@ def fail(message):
     a run started from the source folder leaves nothing there."""
     print("e2e: FAIL: " + message, file=sys.stderr, flush=True)
     if _screenshot_env is not None:
-        env, name = _screenshot_env
+        env, name, save = _screenshot_env
         name = os.path.join(os.path.dirname(os.path.abspath(sys.argv[1])), name)
         try:
-            subprocess.run(["import", "-silent", "-window", "root", name], env=env, timeout=60,
-                           check=False)
+            if save:
+                save(name)
+            else:
+                subprocess.run(["import", "-silent", "-window", "root", name], env=env,
+                               timeout=60, check=False)
             print(f"e2e: the screen is in {os.path.abspath(name)}", file=sys.stderr)
-        except subprocess.TimeoutExpired:
-            print("e2e: the screen could not be read", file=sys.stderr)
+        except Exception as error:  # the failure itself matters more
+            print(f"e2e: the screen could not be read: {error}", file=sys.stderr)
     sys.exit(1)
 
 
-def save_screen_on_failure(env, name="e2e-failure.png"):
+def save_screen_on_failure(env, name="e2e-failure.png", save=None):
+    """On failure, the screen of the X server in `env` goes to the file
+    `name`; or save(name) writes it, where the screen is not an X server's."""
     global _screenshot_env
-    _screenshot_env = (env, name)
+    _screenshot_env = (env, name, save)
 
 
 def wait_until(predicate, limit):

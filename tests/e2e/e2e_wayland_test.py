@@ -9,7 +9,9 @@ The X screen is the compositor's output in device pixels (1024 x 768 logical
 pixels times the scale). The compositor (wayland_compositors.py) runs nested
 in that X server, so the screen read back from it is the compositor's, and
 xdotool's input on it reaches the program, a pure Wayland client
-(QT_QPA_PLATFORM=wayland, no DISPLAY). Compositors place windows where they
+(QT_QPA_PLATFORM=wayland, no DISPLAY). mutter 50, which cannot nest, runs
+headless with a monitor of the X screen's size, read and driven through its
+ScreenCast and RemoteDesktop interfaces (mutter_headless.py). Compositors place windows where they
 like, so the test finds the window on the screen: Qt draws its title bar
 itself (3 units of frame on the sides and below and 30 above the client area)
 where the compositor does not offer to frame windows (weston, mutter, KWin 6
@@ -51,9 +53,8 @@ from e2e_support import (BALL, GREEN, PAPER, RED, SHIRT, SKIPPED, STILL_FORMATS,
                          blended_differences, decode_sample, device_length, differences_outside,
                          expect_animation_during_stall, expect_exit_zero, fail, find_run,
                          missing_prerequisite, pixel, region_differences, save_screen_on_failure,
-                         say, scaled_box_rows, screen_pixel, screen_pixels, uniform_differences,
-                         wait_for, wait_until, xdotool)
-from wayland_compositors import COMPOSITORS, CompositorError
+                         say, scaled_box_rows, uniform_differences, wait_for, wait_until)
+from wayland_compositors import CompositorError, CompositorLacks, make_compositor
 
 OUTER = (334, 298)  # the form's outer size
 FRAME, TITLE = 3, 30  # Qt's title bar around the client area, in form units
@@ -152,27 +153,12 @@ def find_window(shot, percent):
     return Window((left, top, right - left + 1, bottom - top + 1), percent, qt_title_bar)
 
 
-def point(env, at):
-    """Moves the compositor's pointer to `at`: weston turns the X pointer's
-    moves into relative motion, so the pointer goes to the corner first."""
-    xdotool(env, "mousemove", 0, 0)
-    time.sleep(0.1)
-    xdotool(env, "mousemove", *at)
-    time.sleep(0.1)
-
-
-def click(env, at, repeat=1):
-    point(env, at)
-    xdotool(env, "click", "--repeat", repeat, "--delay", 80, "1")
-
-
 class Session:
     """One run of the program under one compositor. `percent` is the scale
     that the screen shows: the compositor's, or 100 where the compositor
     shrinks its output to logical pixels."""
 
     def __init__(self, program, compositor):
-        self.x_env = dict(os.environ)
         self.compositor = compositor
         self.percent = compositor.percent if compositor.shows_device_pixels else 100
         self.program = subprocess.Popen([program], env=compositor.client_env())
@@ -195,7 +181,7 @@ class Session:
             if self.program.poll() is not None:
                 fail(f"the program ended (exit code {self.program.returncode}) {what}")
             self.park()
-            found = find_window(screen_pixels(self.x_env), self.percent)
+            found = find_window(self.compositor.screen(), self.percent)
             if found and found.outer == (last[0].outer if last[0] else None) and \
                     (outer_size is None or all(-slack <= found.outer[2 + i] - outer_size[i] <= 1
                                                for i in (0, 1))):
@@ -216,11 +202,11 @@ class Session:
         window = self.window.outer if self.window else (0, 0, width // 2, height // 2)
         x = 2 if window[0] + window[2] // 2 > width // 2 else width - 3
         y = 2 if window[1] + window[3] // 2 > height // 2 else height - 3
-        point(self.x_env, (x, y))
+        self.compositor.point((x, y))
 
     def screen_size(self):
         if not hasattr(self, "_screen_size"):
-            shot = screen_pixels(self.x_env)
+            shot = self.compositor.screen()
             self._screen_size = (shot[0], len(shot[1]) // (shot[0] * 3))
         return self._screen_size
 
@@ -229,17 +215,17 @@ class Session:
         that nothing outside the box changes."""
         self.park()
         time.sleep(0.5)
-        self.baseline = screen_pixels(self.x_env)
+        self.baseline = self.compositor.screen()
 
     def look_up(self, account):
-        click(self.x_env, self.window.at(EDIT), repeat=3)
-        xdotool(self.x_env, "key", "End", *["BackSpace"] * 10)
-        xdotool(self.x_env, "type", "--delay", "30", account)
-        click(self.x_env, self.window.at(BUTTON))
+        self.compositor.click(self.window.at(EDIT), repeat=3)
+        self.compositor.key("End", *["BackSpace"] * 10)
+        self.compositor.type(account)
+        self.compositor.click(self.window.at(BUTTON))
         self.park()
 
     def box_pixel(self, spot):
-        return screen_pixel(self.x_env, *self.window.box_spot(spot))
+        return self.compositor.pixel(*self.window.box_spot(spot))
 
     def expect_picture(self, samples, account):
         seen = self.window.box_seen()
@@ -254,7 +240,7 @@ class Session:
             how = f"at {self.compositor.percent} % shrunk to logical pixels"
 
             def shown():
-                shot = screen_pixels(self.x_env)
+                shot = self.compositor.screen()
                 result[0] = min((uniform_differences(shot, (box[0] + dx, box[1] + dy), rows)
                                  for dx in (-1, 0, 1) for dy in (-1, 0, 1)),
                                 key=lambda found: found[0])
@@ -263,13 +249,13 @@ class Session:
             how = f"at {self.percent} %, blended by the compositor's fraction of a pixel"
 
             def shown():
-                result[0] = blended_differences(screen_pixels(self.x_env), box, rows, FACE)
+                result[0] = blended_differences(self.compositor.screen(), box, rows, FACE)
                 return result[0][0] == 0
         else:
             how = f"pixel for pixel at {self.percent} %"
 
             def shown():
-                result[0] = region_differences(screen_pixels(self.x_env), box, rows)
+                result[0] = region_differences(self.compositor.screen(), box, rows)
                 return result[0][0] == 0
 
         if not wait_until(shown, 20):
@@ -288,7 +274,7 @@ class Session:
         excluded = [(x - grow, y - grow, width + 2 * grow, height + 2 * grow)
                     for x, y, width, height in ((*box, *seen), self.window.rect(EDIT_RECT),
                                                 self.window.rect(BUTTON_RECT))]
-        outside = differences_outside(screen_pixels(self.x_env), self.baseline, excluded)
+        outside = differences_outside(self.compositor.screen(), self.baseline, excluded)
         if outside[0]:
             fail(f"{account}: {outside[0]} pixels outside the box changed; the first: {outside[1]}")
 
@@ -298,13 +284,13 @@ class Session:
         self.settle(what)
         wait_for(lambda: self.box_pixel(SHIRT) == GREEN, 20, f"the picture in the box {what}")
         edit = self.window.at((EDIT[0], EDIT[1] - 6))
-        if pixel(screen_pixels(self.x_env), *edit) != (255, 255, 255):
+        if pixel(self.compositor.screen(), *edit) != (255, 255, 255):
             fail(f"no edit box at its place {what}")
         say(f"the program runs and shows the form {what}")
 
     def end_with_escape(self):
-        click(self.x_env, self.window.at(EDIT))
-        xdotool(self.x_env, "key", "Escape")
+        self.compositor.click(self.window.at(EDIT))
+        self.compositor.key("Escape")
         expect_exit_zero(self.program, "Esc")
 
     def close(self):
@@ -324,17 +310,18 @@ def has_wayland_surface(program):
 
 def expect_maximise_keeps_form(session):
     """Qt's title bar and weston's maximise key: the program lives on."""
+    compositor = session.compositor
     outer = session.window.outer
-    click(session.x_env, (outer[0] + outer[2] - MAXIMISE_FROM_RIGHT, outer[1] + TITLE // 2))
+    compositor.click((outer[0] + outer[2] - MAXIMISE_FROM_RIGHT, outer[1] + TITLE // 2))
     session.expect_form("after a click on the maximise button")
     if session.window.outer[2] <= OUTER[0]:
         fail(f"the maximise button did not maximise the window: {session.window.outer}")
     outer = session.window.outer
-    click(session.x_env, (outer[0] + outer[2] // 2, outer[1] + TITLE // 2), repeat=2)
+    compositor.click((outer[0] + outer[2] // 2, outer[1] + TITLE // 2), repeat=2)
     session.expect_form("after a double-click on the title bar")
-    xdotool(session.x_env, "key", "super+shift+m")
+    compositor.key("super+shift+m")
     session.expect_form("after super+shift+M")
-    xdotool(session.x_env, "key", "super+shift+m")
+    compositor.key("super+shift+m")
     session.expect_form("after super+shift+M once more")
 
 
@@ -342,13 +329,17 @@ def run(program, samples, server, compositor):
     started = time.monotonic()
     try:
         compositor.start()
+    except CompositorLacks as error:
+        print(f"e2e: {compositor.name} at {compositor.percent} %: {error}; skipped")
+        return SKIPPED
     except CompositorError as error:
         fail(str(error))
     say(f"{compositor.name} ready at {compositor.percent} % in {time.monotonic() - started:.1f} s")
     session = None
     try:
         save_screen_on_failure(dict(os.environ),
-                               f"e2e-failure-{compositor.name}-{compositor.percent}.png")
+                               f"e2e-failure-{compositor.name}-{compositor.percent}.png",
+                               compositor.save_screen)
         session = Session(program, compositor)
         size = tuple(device_length(length, session.percent) for length in OUTER)
         session.settle("after the start", size)
@@ -383,6 +374,7 @@ def run(program, samples, server, compositor):
             session.close()
         compositor.stop()
     say(f"{compositor.name} at {compositor.percent} %: {time.monotonic() - started:.1f} s")
+    return 0
 
 
 def main():
@@ -394,15 +386,14 @@ def main():
     if missing:
         print(f"e2e: {missing}; skipped")
         return SKIPPED
-    compositor = COMPOSITORS[name](percent)
+    compositor = make_compositor(name, percent)
     reason = compositor.unsupported(qt_version)
     if reason:
         print(f"e2e: {name} at {percent} %: {reason}; skipped")
         return SKIPPED
     server = PictureServer(samples)
     try:
-        run(program, samples, server, compositor)
-        return 0
+        return run(program, samples, server, compositor)
     finally:
         server.close()
 

@@ -1,19 +1,27 @@
-"""Wayland compositors for the end-to-end test, each nested in the X server
-that DISPLAY names (a private Xvfb) at a given display scale: weston (its x11
-backend), KWin (kwin_wayland with its x11 backend) and mutter (mutter
---nested). Each draws its output into that X server, so the screen read back
-from it is the compositor's, and xdotool's input on it reaches the
-compositor's clients.
+"""Wayland compositors for the end-to-end test at a given display scale,
+with the test's way to read their screen and to give their clients input.
+
+weston (its x11 backend), KWin (kwin_wayland with its x11 backend) and mutter
+up to 49 (mutter --nested) run nested in the X server that DISPLAY names (a
+private Xvfb): each draws its output into that X server, so the screen read
+back from it is the compositor's, and xdotool's input on it reaches the
+compositor's clients. The X screen is the compositor's output in device
+pixels: its logical size is the X screen's divided by the scale.
+
+mutter 50 has no X11 backend: it runs headless with a virtual monitor of the
+X screen's size (mutter_headless.py), its screen read over PipeWire through
+its ScreenCast interface and its input given through its RemoteDesktop
+interface.
 
 A compositor gets a private runtime folder (XDG_RUNTIME_DIR, mode 0700), and
 KWin and mutter a private D-Bus session bus and private configuration folders,
-so that nothing of the machine's own desktop reaches them. The X screen is
-the compositor's output in device pixels: its logical size is the X screen's
-divided by the scale.
+so that nothing of the machine's own desktop reaches them.
 
-    compositor = COMPOSITORS["kwin"](percent)
+    compositor = make_compositor("kwin", percent)
     reason = compositor.unsupported(qt_version)   # None, or why it cannot run
-    compositor.start(); ... compositor.client_env() ...; compositor.stop()
+    compositor.start(); ... compositor.client_env() ...
+    compositor.screen(); compositor.click((x, y)); compositor.key("Escape")
+    compositor.stop()
 """
 import json
 import os
@@ -24,7 +32,7 @@ import subprocess
 import tempfile
 import time
 
-from e2e_support import wait_until
+from e2e_support import screen_pixel, screen_pixels, wait_until, xdotool
 
 SOCKET = "show-viewer-e2e"
 
@@ -39,6 +47,11 @@ def x_screen_size():
 
 class CompositorError(Exception):
     """The compositor did not start, or did not take the scale."""
+
+
+class CompositorLacks(CompositorError):
+    """The compositor runs, but lacks what the test reads its screen or gives
+    input through (the test is skipped, saying what)."""
 
 
 class Compositor:
@@ -57,6 +70,7 @@ class Compositor:
         self.process = None
         self.log = None
         self._bus = None
+        self._helpers = []  # processes that the compositor needs, stopped after it
         self.env = None
 
     # What this machine and Qt can do.
@@ -129,7 +143,7 @@ class Compositor:
         return self.log.read()[-4000:]
 
     def stop(self):
-        for process in (self.process, self._bus):
+        for process in (self.process, *reversed(self._helpers), self._bus):
             if process and process.poll() is None:
                 process.send_signal(signal.SIGTERM)
                 try:
@@ -140,6 +154,7 @@ class Compositor:
         if self._bus and self._bus.stdout:
             self._bus.stdout.close()
         self.process = self._bus = None
+        self._helpers = []
         if self.log:
             self.log.close()
             self.log = None
@@ -157,6 +172,44 @@ class Compositor:
     def logical_size(self):
         width, height = x_screen_size()
         return round(width / self.scale), round(height / self.scale)
+
+    # The screen and input, here through the X server that the compositor
+    # draws into and takes its input from.
+
+    def screen(self):
+        """The compositor's output as (width, rows of RGB bytes)."""
+        return screen_pixels(os.environ)
+
+    def pixel(self, x, y):
+        """One pixel of the compositor's output, read on its own (cheap)."""
+        return screen_pixel(os.environ, x, y)
+
+    def save_screen(self, name):
+        """Writes the compositor's output to the PNG file `name`."""
+        subprocess.run(["import", "-silent", "-window", "root", name], timeout=60, check=False)
+
+    def point(self, at):
+        """Moves the pointer to screen pixel `at`: weston turns the X
+        pointer's moves into relative motion, so it goes to the corner
+        first."""
+        xdotool(os.environ, "mousemove", 0, 0)
+        time.sleep(0.1)
+        xdotool(os.environ, "mousemove", *at)
+        time.sleep(0.1)
+
+    def click(self, at, repeat=1):
+        """`repeat` clicks of the left button at `at`, 80 ms apart."""
+        self.point(at)
+        xdotool(os.environ, "click", "--repeat", repeat, "--delay", 80, "1")
+
+    def key(self, *keys):
+        """Presses and releases each key in turn: X key names, with
+        modifiers joined by + (super+shift+m)."""
+        xdotool(os.environ, "key", *keys)
+
+    def type(self, text):
+        """Types `text`, 30 ms a key."""
+        xdotool(os.environ, "type", "--delay", "30", text)
 
 
 class Weston(Compositor):
@@ -234,6 +287,11 @@ class KWin(Compositor):
 
     def _start(self):
         self._start_bus()
+        # KWin 6.7 enlarges a pointer that moves to and fro (the shake-cursor
+        # effect), which the test's moves between the box and the corner may
+        # look like.
+        with open(os.path.join(self.env["XDG_CONFIG_HOME"], "kwinrc"), "w") as kwinrc:
+            kwinrc.write("[Plugins]\nshakecursorEnabled=false\n")
         self._version()
         command = self._command(self.runtime)
         helps = subprocess.run(command + ["--help"], text=True, stdout=subprocess.PIPE,
@@ -285,7 +343,7 @@ class KWin(Compositor):
 
 
 class Mutter(Compositor):
-    """mutter --nested --wayland with a dummy monitor of the X screen's size
+    """mutter up to 49: mutter --nested --wayland with a dummy monitor of the X screen's size
     (MUTTER_DEBUG_DUMMY_MODE_SPECS) at the scale
     (MUTTER_DEBUG_DUMMY_MONITOR_SCALES). Whole scales run in mutter's
     physical layout, where the X window shows the device pixels; fractional
@@ -314,4 +372,25 @@ class Mutter(Compositor):
         self._spawn(["mutter", "--nested", "--wayland", "--no-x11", "--wayland-display", SOCKET])
 
 
-COMPOSITORS = {"weston": Weston, "kwin": KWin, "mutter": Mutter}
+def mutter_major():
+    """The major version of the installed mutter, or None."""
+    try:
+        out = subprocess.run(["mutter", "--version"], text=True, stdout=subprocess.PIPE,
+                             stderr=subprocess.STDOUT, timeout=60).stdout
+    except (OSError, subprocess.TimeoutExpired):
+        return None
+    match = re.search(r"mutter\s+(\d+)\.", out)
+    return int(match.group(1)) if match else None
+
+
+COMPOSITOR_NAMES = ("weston", "kwin", "mutter")
+
+
+def make_compositor(name, percent):
+    """The compositor `name` (weston, kwin, mutter) at `percent` per cent:
+    mutter nested in the X server up to 49, headless from 50 on (no
+    --nested)."""
+    if name == "mutter" and shutil.which("mutter") and (mutter_major() or 0) >= 50:
+        from mutter_headless import MutterHeadless
+        return MutterHeadless(percent)
+    return {"weston": Weston, "kwin": KWin, "mutter": Mutter}[name](percent)
