@@ -215,7 +215,8 @@ class QtSubsurface final : public WaylandSurface {
       // A new place, size or scale: committed synchronised, it shows with
       // the window's own next commit (Qt's, right after this paint), so the
       // box never shows at its new place over the window's old content or
-      // the other way round. The next frame desynchronises it again.
+      // the other way round. The first frame after the window's commit
+      // desynchronises it again (PutFrame).
       if (!synced_) {
         wl_subsurface_set_sync(subsurface_);
         synced_ = true;
@@ -253,18 +254,23 @@ class QtSubsurface final : public WaylandSurface {
   bool PutFrame(const BoxCanvas& canvas, const Rect& area) override {
     std::lock_guard lock(mutex_);
     if (!surface_) return false;
+    DispatchPending();
+    missed_ = Unite(missed_, area);
+    // The compositor has not shown the last commit yet: this frame is left
+    // out. After a paint's synchronised commit this also waits for the
+    // window: a synchronised subsurface's commit, with its frame callback,
+    // is held until the window's own next commit and applied with it (and
+    // with the new position), so the callback cannot come before that. Only
+    // then may the subsurface run desynchronised again: set_desync would
+    // apply the held buffer, scale and viewport at once, at the old position.
+    if (frame_) return true;
     if (synced_) {
-      // The paint that placed the subsurface has been committed with the
-      // window by now: frames show on their own again.
       wl_subsurface_set_desync(subsurface_);
       synced_ = false;
     }
-    DispatchPending();
-    missed_ = Unite(missed_, area);
     const Layout layout = LayOut(canvas);
-    // The compositor has not shown the frame before yet, or a paint that
-    // places the subsurface anew is still to come: this frame is left out.
-    if (frame_ || !(layout == placed_) || layout.placement.IsEmpty()) return true;
+    // A paint that places the subsurface anew is still to come: left out.
+    if (!(layout == placed_) || layout.placement.IsEmpty()) return true;
     bool allocationFailed = false;
     ShmBuffer* buffer = TakeBuffer(layout.placement.pixels.Extent(), allocationFailed);
     if (!buffer) {

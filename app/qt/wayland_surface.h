@@ -23,7 +23,9 @@
 // of the box shows. When the subsurface moves or changes size (the window's
 // margins or size, its scale), the paint commits it synchronised, so that its
 // new place and content show with the window's own next commit, which
-// follows the paint; it runs desynchronised again from the next frame on.
+// follows the paint. Frames wait for that commit's frame callback, which the
+// compositor holds with the synchronised state until the window commits, and
+// only then is the subsurface desynchronised again.
 //
 // Threads: Connect, SetWindow, ClearWindow and Show belong to the event-loop
 // thread; AwaitFrame and PutFrame to the animation thread, with the canvas
