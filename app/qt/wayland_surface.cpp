@@ -164,9 +164,16 @@ class QtSubsurface final : public WaylandSurface {
       ClearLocked();
       return false;
     }
+    // The window has another wl_surface than the one that the subsurface
+    // hangs on (where Qt does not report a surface's end, a new one can come
+    // without a hide): the old parent is gone or going, and a subsurface
+    // cannot change parents. It is made anew on the new one. (A new surface
+    // at the old one's very address is not told apart by this check.)
+    if (surface_ && qt.surface != parent_) ClearLocked();
     if (!surface_) {
       surface_ = wl_compositor_create_surface(globals_.compositor);
       subsurface_ = wl_subcompositor_get_subsurface(globals_.subcompositor, surface_, qt.surface);
+      parent_ = qt.surface;
       wl_subsurface_set_desync(subsurface_);
       synced_ = false;
       // Clicks over the box go to the window beneath.
@@ -451,6 +458,7 @@ class QtSubsurface final : public WaylandSurface {
     viewport_ = nullptr;
     subsurface_ = nullptr;
     surface_ = nullptr;
+    parent_ = nullptr;
     buffers_.clear();
     missed_ = {};
     wl_display_flush(display_);
@@ -466,6 +474,7 @@ class QtSubsurface final : public WaylandSurface {
   // Everything below, and the events of the queue, under the mutex.
   mutable std::mutex mutex_;
   wl_surface* surface_ = nullptr;
+  wl_surface* parent_ = nullptr;  // Qt's, that the subsurface hangs on
   wl_subsurface* subsurface_ = nullptr;
   wp_viewport* viewport_ = nullptr;
   wl_callback* frame_ = nullptr;  // the last commit's, until the compositor showed it

@@ -60,6 +60,7 @@ QImage Screen() {
 // A colour that nothing but the test window's client area shows: the top-left
 // pixel of that colour on the screen is the client area's corner.
 const QColor kMarker(0x12, 0x34, 0x56);
+const QColor kOtherMarker(0x56, 0x34, 0x12);
 const QColor kBoxFace(0x65, 0x43, 0x21);
 
 std::optional<QPoint> FindMarker(const QImage& screen, QColor marker = kMarker) {
@@ -381,6 +382,42 @@ TEST_F(PictureBoxOnWaylandTest, AFrameBeforeTheWindowsCommitWaitsForTheMove) {
   window->update();
   EXPECT_TRUE(QTest::qWaitFor(
       [&] { return shows(newPlace, GifColour(kGreen)) && shows(oldPlace, kMarker); }, 30000));
+}
+
+TEST_F(PictureBoxOnWaylandTest, TheSubsurfaceGoesToTheWindowsNewSurface) {
+  // Told a window whose wl_surface is another than the one it hangs on (as
+  // when Qt makes a window's surface anew and does not say so), the
+  // subsurface is made anew on that surface.
+  std::unique_ptr<QWidget> first = MarkerWindow({160, 120});
+  ASSERT_TRUE(first);
+  const std::optional<QPoint> firstPlace = StillPlace();
+  ASSERT_TRUE(firstPlace);
+  std::unique_ptr<WaylandSurface> surface = WaylandSurface::Connect();
+  ASSERT_TRUE(surface);
+  const int s = ScaleOf(*first);
+  const BoxCanvas red = SolidCanvas({40, 40}, s, GifColour(kRed));
+  auto showsRed = [](QPoint at) { return Screen().pixelColor(at) == GifColour(kRed); };
+  ASSERT_TRUE(surface->SetWindow(first->windowHandle(), {20 * s, 20 * s}));
+  ASSERT_TRUE(surface->Show(red));
+  first->update();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return showsRed(*firstPlace + QPoint(25, 25) * s); }, 30000));
+
+  std::unique_ptr<QWidget> second = MarkerWindow({160, 120}, kOtherMarker);
+  ASSERT_TRUE(second);
+  const std::optional<QPoint> secondPlace = StillPlace(kOtherMarker);
+  ASSERT_TRUE(secondPlace);
+  ASSERT_TRUE(surface->SetWindow(second->windowHandle(), {20 * s, 20 * s}));
+  ASSERT_TRUE(surface->Show(red));
+  second->update();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return showsRed(*secondPlace + QPoint(25, 25) * s); }, 30000));
+  // Nothing of it is left on the first window, where the second does not
+  // cover it.
+  const QRect secondRect(*secondPlace, QSize(160, 120) * s);
+  const QPoint firstSpot = *firstPlace + QPoint(25, 25) * s;
+  if (!secondRect.contains(firstSpot)) {
+    first->update();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Screen().pixelColor(firstSpot) == kMarker; }, 30000));
+  }
 }
 
 }  // namespace
