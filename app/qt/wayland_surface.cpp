@@ -381,10 +381,18 @@ class QtSubsurface final : public WaylandSurface {
   // one released or a new one; null when every one is held or
   // (`allocationFailed`) a new one could not be made. Never waits.
   ShmBuffer* TakeBuffer(Size size, bool& allocationFailed) {
-    std::erase_if(buffers_, [size](const auto& b) { return !(b->size == size); });
-    for (const auto& b : buffers_)
+    // Buffers of another size go once the compositor has released them: one
+    // that it still holds may still be on the screen (a synchronised
+    // subsurface shows its old buffer until the window commits), and
+    // destroying it would take that content away.
+    std::erase_if(buffers_, [size](const auto& b) { return !b->busy && !(b->size == size); });
+    std::size_t same = 0;
+    for (const auto& b : buffers_) {
+      if (!(b->size == size)) continue;
       if (!b->busy) return b.get();
-    if (buffers_.size() >= kMaxBuffers) return nullptr;
+      ++same;
+    }
+    if (same >= kMaxBuffers) return nullptr;
     std::unique_ptr<ShmBuffer> buffer = AllocateBuffer(globals_.shm, size);
     if (!buffer) {
       allocationFailed = true;
@@ -406,8 +414,15 @@ class QtSubsurface final : public WaylandSurface {
   }
 
   // With the mutex held: handles what has been read for this surface's queue
-  // (buffer releases, frame callbacks). Never reads nor waits.
-  void DispatchPending() { wl_display_dispatch_queue_pending(display_, queue_); }
+  // (buffer releases, frame callbacks), and frees the buffers of another size
+  // than the subsurface's that the compositor has released. Never reads nor
+  // waits. False when the connection broke.
+  bool DispatchPending() {
+    if (wl_display_dispatch_queue_pending(display_, queue_) < 0) return false;
+    const Size size = placed_.placement.pixels.Extent();
+    std::erase_if(buffers_, [size](const auto& b) { return !b->busy && !(b->size == size); });
+    return true;
+  }
 
   // Without the mutex (the event-loop thread's paints go on meanwhile): reads
   // what the compositor has sent, waiting up to `timeoutMs` for it or for the
@@ -416,7 +431,7 @@ class QtSubsurface final : public WaylandSurface {
   bool ReadEvents(int timeoutMs) {
     while (wl_display_prepare_read_queue(display_, queue_) != 0) {
       std::lock_guard lock(mutex_);
-      if (wl_display_dispatch_queue_pending(display_, queue_) < 0) return false;
+      if (!DispatchPending()) return false;
     }
     wl_display_flush(display_);
     pollfd ready[2] = {{wl_display_get_fd(display_), POLLIN, 0}, {wake_, POLLIN, 0}};
@@ -426,7 +441,7 @@ class QtSubsurface final : public WaylandSurface {
       wl_display_cancel_read(display_);
     }
     std::lock_guard lock(mutex_);
-    return wl_display_dispatch_queue_pending(display_, queue_) >= 0;
+    return DispatchPending();
   }
 
   // The canvas's `pixels` (box pixels) into the buffer, row by row.

@@ -10,8 +10,8 @@
 // buffer scale, or a wp_viewporter viewport at a fractional scale, where a
 // few pixels at the box's edges are left to the window's own drawing): a
 // subsurface is not clipped by its parent. Pixels go out in wl_shm buffers
-// (XRGB8888, the canvas's own layout), each reused only after the compositor
-// has released it.
+// (XRGB8888, the canvas's own layout), each reused, or freed when the box's
+// size or scale has changed, only after the compositor has released it.
 //
 // Under load, as GStreamer's waylandsink does it: a frame of the animation
 // waits for a free buffer before it takes the canvas (AwaitFrame, which a
