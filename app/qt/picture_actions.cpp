@@ -16,6 +16,7 @@
 #include "app/core/picture_menu.h"
 #include "app/core/save_file.h"
 #include "app/qt/picture_box.h"
+#include "app/qt/platform_name.h"
 
 namespace {
 
@@ -32,10 +33,7 @@ QImage ToQImage(ImageView frame) {
 
 // Where the clipboard is the display server's, Qt reports whether the
 // program holds it; elsewhere (offscreen) the clipboard lives in the process.
-bool ClipboardIsTheDisplays() {
-  const QString platform = QGuiApplication::platformName();
-  return platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"));
-}
+bool ClipboardIsTheDisplays() { return OnX11() || OnWayland(); }
 
 // The folder the dialog starts in: the user's pictures, else the home folder.
 QString StartFolder() {
