@@ -22,12 +22,21 @@ namespace {
 
 QString Utf8(const std::string& text) { return QString::fromStdString(text); }
 
-// The frame as a QImage of its own (premultiplied ARGB, as the frame is).
-QImage ToQImage(ImageView frame) {
-  QImage image(frame.Width(), frame.Height(), QImage::Format_ARGB32_Premultiplied);
-  if (image.isNull()) return image;
-  for (int y = 0; y < frame.Height(); ++y)
-    std::memcpy(image.scanLine(y), frame.Row(y), std::size_t(frame.Width()) * 4);
+// The frame that shows as a QImage of its own in straight ARGB, the one
+// frame-sized buffer that a copy holds: copied once from the frame (no copy
+// of the frame in between), then made straight in place. A PNG is written
+// from straight pixels, so the clipboard's encoders need no converted copy
+// of their own.
+QImage ClipboardImage(const PictureBoxModel& model) {
+  QImage image;
+  model.ReadCurrentFrame([&image](ImageView frame) {
+    if (frame.IsNull()) return;
+    image = QImage(frame.Width(), frame.Height(), QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) return;
+    for (int y = 0; y < frame.Height(); ++y)
+      std::memcpy(image.scanLine(y), frame.Row(y), std::size_t(frame.Width()) * 4);
+  });
+  image.convertTo(QImage::Format_ARGB32);
   return image;
 }
 
@@ -59,7 +68,7 @@ void PictureActions::OpenMenu(const QPoint& globalPosition) {
 
 void PictureActions::CopyPicture() {
   if (!PictureMenu(box_->Model().Facts().format).copyEnabled) return;
-  const QImage image = ToQImage(box_->Model().CurrentFrame());
+  const QImage image = ClipboardImage(box_->Model());
   QClipboard* clipboard = QGuiApplication::clipboard();
   if (image.isNull() || !clipboard) {
     ShowMessage(kCopyPictureTitle, CopyFailedMessage(""));
