@@ -34,11 +34,22 @@ void PictureBoxModel::SetPicture(Bytes bytes, Text account) {
 
 Image PictureBoxModel::CurrentFrame() const {
   Image frame;
-  if (player_)
-    player_->Peek([&frame](const FrameCursor& cursor) { frame = cursor.Current().Copy(); });
-  else if (cursor_)
-    frame = cursor_->Current().Copy();
+  ReadCurrentFrame([&frame](ImageView view) { frame = view.Copy(); });
   return frame;
+}
+
+void PictureBoxModel::ReadCurrentFrame(const std::function<void(ImageView)>& read) const {
+  bool seen = false;
+  if (player_)
+    player_->Peek([&](const FrameCursor& cursor) {
+      read(cursor.Current());
+      seen = true;
+    });
+  else if (cursor_) {
+    read(cursor_->Current());
+    seen = true;
+  }
+  if (!seen) read(ImageView());
 }
 
 bool PictureBoxModel::HasPicture() const { return picture_ != nullptr; }

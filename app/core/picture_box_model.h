@@ -30,6 +30,7 @@
 #define SHOW_VIEWER_APP_CORE_PICTURE_BOX_MODEL_H
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stop_token>
 #include <utility>
@@ -94,6 +95,10 @@ class PictureBoxModel {
   // A copy of the frame on the screen at natural size (premultiplied, its
   // transparent pixels kept); null without a picture.
   Image CurrentFrame() const;
+  // Calls read(ImageView) once with that frame, without copying it, while the
+  // animation holds still (a null view without a picture); `read` must not
+  // call into the model.
+  void ReadCurrentFrame(const std::function<void(ImageView)>& read) const;
   // True while the animation thread runs.
   bool IsAnimating() const;
 

@@ -16,26 +16,33 @@
 #include "app/core/picture_menu.h"
 #include "app/core/save_file.h"
 #include "app/qt/picture_box.h"
+#include "app/qt/platform_name.h"
 
 namespace {
 
 QString Utf8(const std::string& text) { return QString::fromStdString(text); }
 
-// The frame as a QImage of its own (premultiplied ARGB, as the frame is).
-QImage ToQImage(ImageView frame) {
-  QImage image(frame.Width(), frame.Height(), QImage::Format_ARGB32_Premultiplied);
-  if (image.isNull()) return image;
-  for (int y = 0; y < frame.Height(); ++y)
-    std::memcpy(image.scanLine(y), frame.Row(y), std::size_t(frame.Width()) * 4);
+// The frame that shows as a QImage of its own in straight ARGB, the one
+// frame-sized buffer that a copy holds: copied once from the frame (no copy
+// of the frame in between), then made straight in place. A PNG is written
+// from straight pixels, so the clipboard's encoders need no converted copy
+// of their own.
+QImage ClipboardImage(const PictureBoxModel& model) {
+  QImage image;
+  model.ReadCurrentFrame([&image](ImageView frame) {
+    if (frame.IsNull()) return;
+    image = QImage(frame.Width(), frame.Height(), QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) return;
+    for (int y = 0; y < frame.Height(); ++y)
+      std::memcpy(image.scanLine(y), frame.Row(y), std::size_t(frame.Width()) * 4);
+  });
+  image.convertTo(QImage::Format_ARGB32);
   return image;
 }
 
 // Where the clipboard is the display server's, Qt reports whether the
 // program holds it; elsewhere (offscreen) the clipboard lives in the process.
-bool ClipboardIsTheDisplays() {
-  const QString platform = QGuiApplication::platformName();
-  return platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"));
-}
+bool ClipboardIsTheDisplays() { return OnX11() || OnWayland(); }
 
 // The folder the dialog starts in: the user's pictures, else the home folder.
 QString StartFolder() {
@@ -61,7 +68,7 @@ void PictureActions::OpenMenu(const QPoint& globalPosition) {
 
 void PictureActions::CopyPicture() {
   if (!PictureMenu(box_->Model().Facts().format).copyEnabled) return;
-  const QImage image = ToQImage(box_->Model().CurrentFrame());
+  const QImage image = ClipboardImage(box_->Model());
   QClipboard* clipboard = QGuiApplication::clipboard();
   if (image.isNull() || !clipboard) {
     ShowMessage(kCopyPictureTitle, CopyFailedMessage(""));

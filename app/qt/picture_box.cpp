@@ -56,8 +56,8 @@ PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
 PictureBox::~PictureBox() {
   model_.StopAnimation();
   WatchWindow(nullptr);
-  xcb_.reset();      // closes the box's own connection
-  wayland_.reset();  // takes the subsurface away
+  xcb_.reset();           // closes the box's own connection
+  waylandOwned_.reset();  // takes the subsurface away
 }
 
 void PictureBox::SetPicture(Bytes bytes, Text account) {
@@ -76,7 +76,7 @@ void PictureBox::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 bool PictureBox::DrawsOnItsOwnSurface() const {
-  return (xcb_ && xcb_->HasWindow()) || (wayland_ && wayland_->HasWindow());
+  return (xcb_ && xcb_->HasWindow()) || (waylandOwned_ && waylandOwned_->HasWindow());
 }
 
 QPaintEngine* PictureBox::paintEngine() const {
@@ -121,40 +121,41 @@ void PictureBox::paintEvent(QPaintEvent* event) {
 }
 
 void PictureBox::PutOnSubsurface(const BoxCanvas& canvas) {
-  // The animation thread reads wayland_ only with the canvas locked, as it is
-  // here, so it may be made and dropped here.
   if (!waylandTried_) {
     // Until the first picture, Qt's painting of the background is all there
     // is to show: the start-up does not wait for the compositor.
     if (!model_.HasPicture()) return;
     waylandTried_ = true;
-    wayland_ = WaylandSurface::Connect();
+    waylandOwned_ = WaylandSurface::Connect();
+    wayland_.store(waylandOwned_.get(), std::memory_order_release);
   }
-  if (!wayland_) return;
+  WaylandSurface* wayland = waylandOwned_.get();
+  if (!wayland || waylandGivenUp_) return;
   QWidget* top = window();
   QWindow* handle = top->windowHandle();
   const qreal ratio = devicePixelRatioF();
   const QPoint at = mapTo(top, QPoint(0, 0));
   const Point origin{static_cast<int>(std::lround(at.x() * ratio)),
                      static_cast<int>(std::lround(at.y() * ratio))};
-  if (!handle || !wayland_->SetWindow(handle, origin)) return;
+  if (!handle || !wayland->SetWindow(handle, origin)) return;
   WatchWindow(handle);
   // No buffer for this canvas: Qt's painting, which has just drawn it, and
   // repaints for the animation from now on (once this paint is over: the
   // animation thread may be waiting for the subsurface right now).
-  if (!wayland_->Show(canvas)) waylandFailed_ = true;
+  if (!wayland->Show(canvas)) waylandFailed_ = true;
 }
 
 void PictureBox::GiveUpSubsurface() {
   waylandFailed_ = false;
+  waylandGivenUp_ = true;
   model_.StopAnimation();
-  wayland_.reset();
+  waylandOwned_->ClearWindow();
   update();
 }
 
 void PictureBox::TakeSubsurfaceAway() {
   model_.StopAnimation();
-  if (wayland_) wayland_->ClearWindow();
+  if (waylandOwned_) waylandOwned_->ClearWindow();
 }
 
 void PictureBox::WatchWindow(QWindow* window) {
@@ -187,10 +188,11 @@ void PictureBox::Put(const BoxCanvas& canvas, const Rect& area) {
   // A failed frame (no buffer could be made) hides the subsurface; the
   // repaint below shows the frame through Qt, and that paint gives up the
   // subsurface.
-  if (wayland_ && wayland_->PutFrame(canvas, area)) {
+  WaylandSurface* wayland = wayland_.load(std::memory_order_acquire);
+  if (wayland && wayland->PutFrame(canvas, area)) {
     // The window's own drawing shows the edge pixels that the subsurface
     // leaves out: those are repainted through Qt.
-    if (!(Intersect(wayland_->ShownPixels(), area) == area)) repaintWake_.Wake();
+    if (!(Intersect(wayland->ShownPixels(), area) == area)) repaintWake_.Wake();
     return;
   }
   repaintAll_ = true;
@@ -201,7 +203,7 @@ void PictureBox::Put(const BoxCanvas& canvas, const Rect& area) {
 }
 
 void PictureBox::RepaintForThread() {
-  const Rect shown = wayland_ ? wayland_->ShownPixels() : Rect{};
+  const Rect shown = waylandOwned_ ? waylandOwned_->ShownPixels() : Rect{};
   if (repaintAll_.exchange(false) || shown.IsEmpty()) {
     update();
     return;
@@ -215,7 +217,8 @@ void PictureBox::RepaintForThread() {
 void PictureBox::RepaintLater() { update(); }
 
 void PictureBox::AwaitFrame(std::stop_token stop) {
-  if (wayland_) wayland_->AwaitFrame(stop);
+  WaylandSurface* wayland = wayland_.load(std::memory_order_acquire);
+  if (wayland && wayland->HasWindow()) wayland->AwaitFrame(stop);
 }
 
 bool PictureBox::BindNativeWindow() {

@@ -101,15 +101,20 @@ class PictureBox : public QWidget, private BoxSurface {
   QPointer<QWindow> watchedWindow_;  // the native window's QWindow, watched for its end
   std::vector<QMetaObject::Connection> watchedSignals_;
 
-  // Used by the animation thread in Put and AwaitFrame. The event-loop thread
-  // makes or drops them only while no animation runs (wayland_ is made in
-  // the first paint with a picture, before the animation starts, and dropped
-  // after it stopped); xcb_ also in a paint, where the model holds the
-  // canvas lock that Put runs under.
+  // Used by the animation thread in Put, with the canvas locked. The
+  // event-loop thread makes or drops it only while no animation runs.
   std::unique_ptr<XcbSurface> xcb_;
-  std::unique_ptr<WaylandSurface> wayland_;
+  // The Wayland subsurface, which the animation thread uses in Put and, with
+  // no lock held, in AwaitFrame. It is made at most once (in the first paint
+  // with a picture) and published through the atomic pointer; given up, it
+  // is cleared but kept; it goes only with the box, after the animation
+  // thread has ended (model_ is the last member). So the thread may read the
+  // pointer at any time, and what it points to outlives every read.
+  std::unique_ptr<WaylandSurface> waylandOwned_;
+  std::atomic<WaylandSurface*> wayland_{nullptr};
   bool waylandTried_ = false;
   bool waylandFailed_ = false;  // set in a paint, acted on after it
+  bool waylandGivenUp_ = false;
   // Where the thread cannot draw, it asks the event loop for a repaint: of
   // the whole box, or of the few edge pixels that the subsurface leaves to
   // the window's own drawing at a fractional scale.

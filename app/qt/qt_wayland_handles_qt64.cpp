@@ -6,10 +6,11 @@
 #include <QGuiApplication>
 #include <QWindow>
 
+#include "app/qt/platform_name.h"
 #include "app/qt/qt_wayland_handles.h"
 
 wl_display* QtWaylandDisplay() {
-  if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return nullptr;
+  if (!OnWayland()) return nullptr;
   QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
   return native ? static_cast<wl_display*>(native->nativeResourceForIntegration("wl_display"))
                 : nullptr;

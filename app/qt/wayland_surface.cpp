@@ -164,9 +164,16 @@ class QtSubsurface final : public WaylandSurface {
       ClearLocked();
       return false;
     }
+    // The window has another wl_surface than the one that the subsurface
+    // hangs on (where Qt does not report a surface's end, a new one can come
+    // without a hide): the old parent is gone or going, and a subsurface
+    // cannot change parents. It is made anew on the new one. (A new surface
+    // at the old one's very address is not told apart by this check.)
+    if (surface_ && qt.surface != parent_) ClearLocked();
     if (!surface_) {
       surface_ = wl_compositor_create_surface(globals_.compositor);
       subsurface_ = wl_subcompositor_get_subsurface(globals_.subcompositor, surface_, qt.surface);
+      parent_ = qt.surface;
       wl_subsurface_set_desync(subsurface_);
       synced_ = false;
       // Clicks over the box go to the window beneath.
@@ -215,7 +222,8 @@ class QtSubsurface final : public WaylandSurface {
       // A new place, size or scale: committed synchronised, it shows with
       // the window's own next commit (Qt's, right after this paint), so the
       // box never shows at its new place over the window's old content or
-      // the other way round. The next frame desynchronises it again.
+      // the other way round. The first frame after the window's commit
+      // desynchronises it again (PutFrame).
       if (!synced_) {
         wl_subsurface_set_sync(subsurface_);
         synced_ = true;
@@ -253,18 +261,23 @@ class QtSubsurface final : public WaylandSurface {
   bool PutFrame(const BoxCanvas& canvas, const Rect& area) override {
     std::lock_guard lock(mutex_);
     if (!surface_) return false;
+    DispatchPending();
+    missed_ = Unite(missed_, area);
+    // The compositor has not shown the last commit yet: this frame is left
+    // out. After a paint's synchronised commit this also waits for the
+    // window: a synchronised subsurface's commit, with its frame callback,
+    // is held until the window's own next commit and applied with it (and
+    // with the new position), so the callback cannot come before that. Only
+    // then may the subsurface run desynchronised again: set_desync would
+    // apply the held buffer, scale and viewport at once, at the old position.
+    if (frame_) return true;
     if (synced_) {
-      // The paint that placed the subsurface has been committed with the
-      // window by now: frames show on their own again.
       wl_subsurface_set_desync(subsurface_);
       synced_ = false;
     }
-    DispatchPending();
-    missed_ = Unite(missed_, area);
     const Layout layout = LayOut(canvas);
-    // The compositor has not shown the frame before yet, or a paint that
-    // places the subsurface anew is still to come: this frame is left out.
-    if (frame_ || !(layout == placed_) || layout.placement.IsEmpty()) return true;
+    // A paint that places the subsurface anew is still to come: left out.
+    if (!(layout == placed_) || layout.placement.IsEmpty()) return true;
     bool allocationFailed = false;
     ShmBuffer* buffer = TakeBuffer(layout.placement.pixels.Extent(), allocationFailed);
     if (!buffer) {
@@ -368,10 +381,18 @@ class QtSubsurface final : public WaylandSurface {
   // one released or a new one; null when every one is held or
   // (`allocationFailed`) a new one could not be made. Never waits.
   ShmBuffer* TakeBuffer(Size size, bool& allocationFailed) {
-    std::erase_if(buffers_, [size](const auto& b) { return !(b->size == size); });
-    for (const auto& b : buffers_)
+    // Buffers of another size go once the compositor has released them: one
+    // that it still holds may still be on the screen (a synchronised
+    // subsurface shows its old buffer until the window commits), and
+    // destroying it would take that content away.
+    std::erase_if(buffers_, [size](const auto& b) { return !b->busy && !(b->size == size); });
+    std::size_t same = 0;
+    for (const auto& b : buffers_) {
+      if (!(b->size == size)) continue;
       if (!b->busy) return b.get();
-    if (buffers_.size() >= kMaxBuffers) return nullptr;
+      ++same;
+    }
+    if (same >= kMaxBuffers) return nullptr;
     std::unique_ptr<ShmBuffer> buffer = AllocateBuffer(globals_.shm, size);
     if (!buffer) {
       allocationFailed = true;
@@ -393,8 +414,15 @@ class QtSubsurface final : public WaylandSurface {
   }
 
   // With the mutex held: handles what has been read for this surface's queue
-  // (buffer releases, frame callbacks). Never reads nor waits.
-  void DispatchPending() { wl_display_dispatch_queue_pending(display_, queue_); }
+  // (buffer releases, frame callbacks), and frees the buffers of another size
+  // than the subsurface's that the compositor has released. Never reads nor
+  // waits. False when the connection broke.
+  bool DispatchPending() {
+    if (wl_display_dispatch_queue_pending(display_, queue_) < 0) return false;
+    const Size size = placed_.placement.pixels.Extent();
+    std::erase_if(buffers_, [size](const auto& b) { return !b->busy && !(b->size == size); });
+    return true;
+  }
 
   // Without the mutex (the event-loop thread's paints go on meanwhile): reads
   // what the compositor has sent, waiting up to `timeoutMs` for it or for the
@@ -403,7 +431,7 @@ class QtSubsurface final : public WaylandSurface {
   bool ReadEvents(int timeoutMs) {
     while (wl_display_prepare_read_queue(display_, queue_) != 0) {
       std::lock_guard lock(mutex_);
-      if (wl_display_dispatch_queue_pending(display_, queue_) < 0) return false;
+      if (!DispatchPending()) return false;
     }
     wl_display_flush(display_);
     pollfd ready[2] = {{wl_display_get_fd(display_), POLLIN, 0}, {wake_, POLLIN, 0}};
@@ -413,7 +441,7 @@ class QtSubsurface final : public WaylandSurface {
       wl_display_cancel_read(display_);
     }
     std::lock_guard lock(mutex_);
-    return wl_display_dispatch_queue_pending(display_, queue_) >= 0;
+    return DispatchPending();
   }
 
   // The canvas's `pixels` (box pixels) into the buffer, row by row.
@@ -445,6 +473,7 @@ class QtSubsurface final : public WaylandSurface {
     viewport_ = nullptr;
     subsurface_ = nullptr;
     surface_ = nullptr;
+    parent_ = nullptr;
     buffers_.clear();
     missed_ = {};
     wl_display_flush(display_);
@@ -460,6 +489,7 @@ class QtSubsurface final : public WaylandSurface {
   // Everything below, and the events of the queue, under the mutex.
   mutable std::mutex mutex_;
   wl_surface* surface_ = nullptr;
+  wl_surface* parent_ = nullptr;  // Qt's, that the subsurface hangs on
   wl_subsurface* subsurface_ = nullptr;
   wp_viewport* viewport_ = nullptr;
   wl_callback* frame_ = nullptr;  // the last commit's, until the compositor showed it

@@ -10,8 +10,8 @@
 // buffer scale, or a wp_viewporter viewport at a fractional scale, where a
 // few pixels at the box's edges are left to the window's own drawing): a
 // subsurface is not clipped by its parent. Pixels go out in wl_shm buffers
-// (XRGB8888, the canvas's own layout), each reused only after the compositor
-// has released it.
+// (XRGB8888, the canvas's own layout), each reused, or freed when the box's
+// size or scale has changed, only after the compositor has released it.
 //
 // Under load, as GStreamer's waylandsink does it: a frame of the animation
 // waits for a free buffer before it takes the canvas (AwaitFrame, which a
@@ -23,7 +23,9 @@
 // of the box shows. When the subsurface moves or changes size (the window's
 // margins or size, its scale), the paint commits it synchronised, so that its
 // new place and content show with the window's own next commit, which
-// follows the paint; it runs desynchronised again from the next frame on.
+// follows the paint. Frames wait for that commit's frame callback, which the
+// compositor holds with the synchronised state until the window commits, and
+// only then is the subsurface desynchronised again.
 //
 // Threads: Connect, SetWindow, ClearWindow and Show belong to the event-loop
 // thread; AwaitFrame and PutFrame to the animation thread, with the canvas

@@ -22,11 +22,14 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <stop_token>
 #include <string>
 #include <thread>
 
+#include "app/core/box_canvas.h"
 #include "app/qt/picture_box.h"
 #include "app/qt/platform_name.h"
+#include "app/qt/wayland_surface.h"
 #include "fixtures.h"
 
 namespace {
@@ -57,15 +60,40 @@ QImage Screen() {
 // A colour that nothing but the test window's client area shows: the top-left
 // pixel of that colour on the screen is the client area's corner.
 const QColor kMarker(0x12, 0x34, 0x56);
+const QColor kOtherMarker(0x56, 0x34, 0x12);
 const QColor kBoxFace(0x65, 0x43, 0x21);
 
-std::optional<QPoint> FindMarker(const QImage& screen) {
+std::optional<QPoint> FindMarker(const QImage& screen, QColor marker = kMarker) {
   for (int y = 0; y < screen.height(); ++y) {
     const auto* row = reinterpret_cast<const QRgb*>(screen.constScanLine(y));
     for (int x = 0; x < screen.width(); ++x)
-      if ((row[x] & 0xFFFFFFu) == (kMarker.rgb() & 0xFFFFFFu)) return QPoint(x, y);
+      if ((row[x] & 0xFFFFFFu) == (marker.rgb() & 0xFFFFFFu)) return QPoint(x, y);
   }
   return std::nullopt;
+}
+
+// Where the client area of the window in `marker` shows on the screen, once
+// weston shows it standing still (it animates new windows in).
+std::optional<QPoint> StillPlace(QColor marker = kMarker) {
+  std::optional<QPoint> last;
+  for (int i = 0; i < 300; ++i) {
+    const std::optional<QPoint> now = FindMarker(Screen(), marker);
+    if (now && now == last) return now;
+    last = now;
+    QTest::qWait(100);
+  }
+  return std::nullopt;
+}
+
+// A window of `size` filled with `marker`, shown.
+std::unique_ptr<QWidget> MarkerWindow(QSize size, QColor marker = kMarker) {
+  auto window = std::make_unique<QWidget>();
+  window->resize(size);
+  QPalette palette = window->palette();
+  palette.setColor(QPalette::Window, marker);
+  window->setPalette(palette);
+  window->setAutoFillBackground(true);
+  return ShowAndWait(*window) ? std::move(window) : nullptr;
 }
 
 // A window in the marker colour with a box at the form's place.
@@ -83,18 +111,8 @@ struct BoxWindow {
     box->setPalette(boxPalette);
   }
 
-  // Where the window's client area shows on the screen, once weston shows it
-  // standing still (it animates new windows in).
-  std::optional<QPoint> Place() const {
-    std::optional<QPoint> last;
-    for (int i = 0; i < 300; ++i) {
-      const std::optional<QPoint> now = FindMarker(Screen());
-      if (now && now == last) return now;
-      last = now;
-      QTest::qWait(100);
-    }
-    return std::nullopt;
-  }
+  // Where the window's client area shows on the screen.
+  std::optional<QPoint> Place() const { return StillPlace(); }
 
   std::unique_ptr<QWidget> window;
   PictureBox* box = nullptr;
@@ -135,6 +153,15 @@ int ScaleOf(const QWidget& window) {
 // (an image of that size): the first difference, or empty.
 std::string ScreenDifference(const QImage& screen, const QRect& rect, const QImage& expected) {
   return FirstDifference(screen.copy(rect), expected);
+}
+
+// A canvas of `size` logical pixels at `scale` in one colour.
+BoxCanvas SolidCanvas(QSize size, int scale, QColor colour) {
+  BoxCanvas canvas;
+  canvas.Reset({0, 0, size.width() * scale, size.height() * scale}, DisplayScale::FromFactor(scale),
+               colour.rgb());
+  canvas.Compose(ImageView());
+  return canvas;
 }
 
 class PictureBoxOnWaylandTest : public testing::Test {
@@ -307,6 +334,89 @@ TEST_F(PictureBoxOnWaylandTest, ClosedWhileTheEventLoopIsBlocked) {
     form.window.reset();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     QCoreApplication::processEvents();
+  }
+}
+
+TEST_F(PictureBoxOnWaylandTest, AFrameBeforeTheWindowsCommitWaitsForTheMove) {
+  // A paint moves the subsurface in a synchronised commit, which shows with
+  // the window's own next commit. Frames that come before that commit (the
+  // event loop handles no events, so the window commits nothing) must not
+  // show the new content at the old place.
+  std::unique_ptr<QWidget> window = MarkerWindow({320, 120});
+  ASSERT_TRUE(window);
+  const std::optional<QPoint> client = StillPlace();
+  ASSERT_TRUE(client);
+  std::unique_ptr<WaylandSurface> surface = WaylandSurface::Connect();
+  ASSERT_TRUE(surface);
+  const int s = ScaleOf(*window);
+  const QPoint oldPlace = *client + QPoint(25, 25) * s;
+  const QPoint newPlace = *client + QPoint(185, 25) * s;
+  auto shows = [](QPoint at, QColor colour) { return Screen().pixelColor(at) == colour; };
+
+  const BoxCanvas red = SolidCanvas({40, 40}, s, GifColour(kRed));
+  ASSERT_TRUE(surface->SetWindow(window->windowHandle(), {20 * s, 20 * s}));
+  ASSERT_TRUE(surface->Show(red));
+  window->update();  // the window's commit shows the subsurface
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shows(oldPlace, GifColour(kRed)); }, 30000));
+
+  const BoxCanvas green = SolidCanvas({40, 40}, s, GifColour(kGreen));
+  ASSERT_TRUE(surface->SetWindow(window->windowHandle(), {180 * s, 20 * s}));
+  ASSERT_TRUE(surface->Show(green));
+  std::set<QRgb> seenAtOldPlace;
+  {
+    std::jthread frames([&](std::stop_token stop) {
+      while (!stop.stop_requested()) {
+        surface->AwaitFrame(stop);
+        surface->PutFrame(green, green.Area());
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+    });
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (std::chrono::steady_clock::now() < end) {
+      seenAtOldPlace.insert(Screen().pixel(oldPlace) | 0xFF000000u);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+  EXPECT_EQ(seenAtOldPlace, std::set<QRgb>{GifColour(kRed).rgb()});
+  // The window's commit moves it.
+  window->update();
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return shows(newPlace, GifColour(kGreen)) && shows(oldPlace, kMarker); }, 30000));
+}
+
+TEST_F(PictureBoxOnWaylandTest, TheSubsurfaceGoesToTheWindowsNewSurface) {
+  // Told a window whose wl_surface is another than the one it hangs on (as
+  // when Qt makes a window's surface anew and does not say so), the
+  // subsurface is made anew on that surface.
+  std::unique_ptr<QWidget> first = MarkerWindow({160, 120});
+  ASSERT_TRUE(first);
+  const std::optional<QPoint> firstPlace = StillPlace();
+  ASSERT_TRUE(firstPlace);
+  std::unique_ptr<WaylandSurface> surface = WaylandSurface::Connect();
+  ASSERT_TRUE(surface);
+  const int s = ScaleOf(*first);
+  const BoxCanvas red = SolidCanvas({40, 40}, s, GifColour(kRed));
+  auto showsRed = [](QPoint at) { return Screen().pixelColor(at) == GifColour(kRed); };
+  ASSERT_TRUE(surface->SetWindow(first->windowHandle(), {20 * s, 20 * s}));
+  ASSERT_TRUE(surface->Show(red));
+  first->update();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return showsRed(*firstPlace + QPoint(25, 25) * s); }, 30000));
+
+  std::unique_ptr<QWidget> second = MarkerWindow({160, 120}, kOtherMarker);
+  ASSERT_TRUE(second);
+  const std::optional<QPoint> secondPlace = StillPlace(kOtherMarker);
+  ASSERT_TRUE(secondPlace);
+  ASSERT_TRUE(surface->SetWindow(second->windowHandle(), {20 * s, 20 * s}));
+  ASSERT_TRUE(surface->Show(red));
+  second->update();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return showsRed(*secondPlace + QPoint(25, 25) * s); }, 30000));
+  // Nothing of it is left on the first window, where the second does not
+  // cover it.
+  const QRect secondRect(*secondPlace, QSize(160, 120) * s);
+  const QPoint firstSpot = *firstPlace + QPoint(25, 25) * s;
+  if (!secondRect.contains(firstSpot)) {
+    first->update();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Screen().pixelColor(firstSpot) == kMarker; }, 30000));
   }
 }
 
