@@ -24,12 +24,14 @@ class GlobalBlock {
   GlobalBlock(const GlobalBlock&) = delete;
   GlobalBlock& operator=(const GlobalBlock&) = delete;
 
-  // Copies `size` bytes in; false when the block could not be had.
-  bool Fill(const void* data, std::size_t size) {
+  // Has `write` fill the block in place, through its first byte; false when
+  // the block could not be had.
+  template <typename Write>
+  bool Fill(Write&& write) {
     if (!memory_) return false;
     void* at = GlobalLock(memory_);
     if (!at) return false;
-    std::memcpy(at, data, size);
+    write(static_cast<unsigned char*>(at));
     GlobalUnlock(memory_);
     return true;
   }
@@ -44,24 +46,21 @@ class GlobalBlock {
   HGLOBAL memory_;
 };
 
-template <typename Header>
-void PutHeader(std::vector<unsigned char>& out, const Header& header) {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(&header);
-  out.insert(out.begin(), bytes, bytes + sizeof header);
+// Each form is written straight into its clipboard block: its header, then
+// its rows, bottom-up.
+
+std::size_t DibV5RowBytes(const ImageView& frame) {
+  return static_cast<std::size_t>(frame.Width()) * 4;
+}
+std::size_t DibV5Size(const ImageView& frame) {
+  return sizeof(BITMAPV5HEADER) + DibV5RowBytes(frame) * static_cast<std::size_t>(frame.Height());
 }
 
-// BITMAPV5HEADER and 32-bit straight BGRA rows, bottom-up.
-std::vector<unsigned char> DibV5(const ImageView& frame) {
+// BITMAPV5HEADER and 32-bit straight BGRA rows.
+void WriteDibV5(const ImageView& frame, unsigned char* out) {
   const int width = frame.Width();
   const int height = frame.Height();
-  const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
-  std::vector<unsigned char> pixels(rowBytes * static_cast<std::size_t>(height));
-  for (int y = 0; y < height; ++y) {
-    auto* out = reinterpret_cast<std::uint32_t*>(
-        pixels.data() + rowBytes * static_cast<std::size_t>(height - 1 - y));
-    const std::uint32_t* row = frame.Row(y);
-    for (int x = 0; x < width; ++x) out[x] = StraightPixel(row[x]);
-  }
+  const std::size_t rowBytes = DibV5RowBytes(frame);
   BITMAPV5HEADER header{};
   header.bV5Size = sizeof header;
   header.bV5Width = width;
@@ -69,7 +68,7 @@ std::vector<unsigned char> DibV5(const ImageView& frame) {
   header.bV5Planes = 1;
   header.bV5BitCount = 32;
   header.bV5Compression = BI_BITFIELDS;
-  header.bV5SizeImage = static_cast<DWORD>(pixels.size());
+  header.bV5SizeImage = static_cast<DWORD>(rowBytes * static_cast<std::size_t>(height));
   header.bV5RedMask = 0x00FF0000;
   header.bV5GreenMask = 0x0000FF00;
   header.bV5BlueMask = 0x000000FF;
@@ -77,29 +76,31 @@ std::vector<unsigned char> DibV5(const ImageView& frame) {
   // LCS_sRGB, which mingw-w64 spells as a multi-character constant.
   header.bV5CSType = 0x73524742;
   header.bV5Intent = LCS_GM_IMAGES;
-  PutHeader(pixels, header);
-  return pixels;
-}
-
-// BITMAPINFOHEADER and 24-bit rows (each padded to 4 bytes), bottom-up, the
-// frame over white.
-std::vector<unsigned char> Dib24(const ImageView& frame) {
-  const int width = frame.Width();
-  const int height = frame.Height();
-  const std::size_t rowBytes = (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t{3};
-  std::vector<unsigned char> pixels(rowBytes * static_cast<std::size_t>(height));
+  std::memcpy(out, &header, sizeof header);
+  unsigned char* const pixels = out + sizeof header;
   for (int y = 0; y < height; ++y) {
-    unsigned char* out = pixels.data() + rowBytes * static_cast<std::size_t>(height - 1 - y);
-    const std::uint32_t* row = frame.Row(y);
+    unsigned char* row = pixels + rowBytes * static_cast<std::size_t>(height - 1 - y);
+    const std::uint32_t* from = frame.Row(y);
     for (int x = 0; x < width; ++x) {
-      // Premultiplied over white: c + (255 - alpha).
-      const std::uint32_t pixel = row[x];
-      const unsigned white = 255 - (pixel >> 24);
-      *out++ = static_cast<unsigned char>((pixel & 0xFF) + white);
-      *out++ = static_cast<unsigned char>(((pixel >> 8) & 0xFF) + white);
-      *out++ = static_cast<unsigned char>(((pixel >> 16) & 0xFF) + white);
+      const std::uint32_t pixel = StraightPixel(from[x]);
+      std::memcpy(row + std::size_t(x) * 4, &pixel, 4);
     }
   }
+}
+
+std::size_t Dib24RowBytes(const ImageView& frame) {
+  return (static_cast<std::size_t>(frame.Width()) * 3 + 3) & ~std::size_t{3};
+}
+std::size_t Dib24Size(const ImageView& frame) {
+  return sizeof(BITMAPINFOHEADER) + Dib24RowBytes(frame) * static_cast<std::size_t>(frame.Height());
+}
+
+// BITMAPINFOHEADER and 24-bit rows (each padded to 4 bytes), the frame over
+// white.
+void WriteDib24(const ImageView& frame, unsigned char* out) {
+  const int width = frame.Width();
+  const int height = frame.Height();
+  const std::size_t rowBytes = Dib24RowBytes(frame);
   BITMAPINFOHEADER header{};
   header.biSize = sizeof header;
   header.biWidth = width;
@@ -107,9 +108,23 @@ std::vector<unsigned char> Dib24(const ImageView& frame) {
   header.biPlanes = 1;
   header.biBitCount = 24;
   header.biCompression = BI_RGB;
-  header.biSizeImage = static_cast<DWORD>(pixels.size());
-  PutHeader(pixels, header);
-  return pixels;
+  header.biSizeImage = static_cast<DWORD>(rowBytes * static_cast<std::size_t>(height));
+  std::memcpy(out, &header, sizeof header);
+  unsigned char* const pixels = out + sizeof header;
+  for (int y = 0; y < height; ++y) {
+    unsigned char* row = pixels + rowBytes * static_cast<std::size_t>(height - 1 - y);
+    const std::uint32_t* from = frame.Row(y);
+    for (int x = 0; x < width; ++x) {
+      // Premultiplied over white: c + (255 - alpha).
+      const std::uint32_t pixel = from[x];
+      const unsigned white = 255 - (pixel >> 24);
+      *row++ = static_cast<unsigned char>((pixel & 0xFF) + white);
+      *row++ = static_cast<unsigned char>(((pixel >> 8) & 0xFF) + white);
+      *row++ = static_cast<unsigned char>(((pixel >> 16) & 0xFF) + white);
+    }
+    // The row's padding.
+    std::memset(row, 0, rowBytes - static_cast<std::size_t>(width) * 3);
+  }
 }
 
 ClipboardResult Failed(DWORD error) { return ClipboardResult{false, SystemMessage(error)}; }
@@ -119,14 +134,18 @@ ClipboardResult Failed(DWORD error) { return ClipboardResult{false, SystemMessag
 ClipboardResult PutFrameOnClipboard(HWND owner, const ImageView& frame) {
   if (frame.IsNull()) return Failed(ERROR_INVALID_DATA);
   // Every form is made before the clipboard is opened, so that it is held
-  // open for as short a time as can be.
-  const std::vector<unsigned char> v5 = DibV5(frame);
-  const std::vector<unsigned char> dib = Dib24(frame);
-  const std::vector<unsigned char> png = EncodePng(frame);
+  // open for as short a time as can be; the two bitmaps are written straight
+  // into their blocks.
   const UINT pngFormat = RegisterClipboardFormatW(kPngClipboardFormat);
-  GlobalBlock v5Block(v5.size()), dibBlock(dib.size()), pngBlock(png.size());
-  if (png.empty() || !pngFormat || !v5Block.Fill(v5.data(), v5.size()) ||
-      !dibBlock.Fill(dib.data(), dib.size()) || !pngBlock.Fill(png.data(), png.size())) {
+  GlobalBlock v5Block(DibV5Size(frame)), dibBlock(Dib24Size(frame));
+  if (!pngFormat || !v5Block.Fill([&](unsigned char* out) { WriteDibV5(frame, out); }) ||
+      !dibBlock.Fill([&](unsigned char* out) { WriteDib24(frame, out); })) {
+    return Failed(ERROR_NOT_ENOUGH_MEMORY);
+  }
+  const std::vector<unsigned char> png = EncodePng(frame);
+  GlobalBlock pngBlock(png.size());
+  if (png.empty() ||
+      !pngBlock.Fill([&](unsigned char* out) { std::memcpy(out, png.data(), png.size()); })) {
     return Failed(ERROR_NOT_ENOUGH_MEMORY);
   }
 
