@@ -2,11 +2,16 @@
 // target (so the rename stays on one file system), every write and the fsync
 // and close checked, then rename(2), which replaces the target in one step.
 // The temporary gets the target's permissions when the target exists, the
-// usual 0666 less the umask otherwise (mkstemp would make it 0600). A write
-// past the user's file-size limit (RLIMIT_FSIZE) would end the process by
-// SIGXFSZ: each save has the process ignore that signal, so that the
-// write fails with EFBIG and the save reports it like any other failure.
+// usual 0666 less the umask otherwise (mkstemp would make it 0600).
+//
+// A write past the user's file-size limit (RLIMIT_FSIZE) raises SIGXFSZ,
+// whose default action ends the process. The saving thread blocks that
+// signal for its writes alone, so that the write fails with EFBIG and the
+// save reports it like any other failure; the signal that the write raised
+// is taken from the thread before the block is lifted. The process's
+// disposition of the signal and the other threads' masks stay as they were.
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +19,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <ctime>
 #include <random>
 #include <string>
 #include <system_error>
@@ -55,6 +61,38 @@ int WriteAll(int fd, const unsigned char* data, std::size_t size) {
   return 0;
 }
 
+// SIGXFSZ blocked on this thread while the object lives. A SIGXFSZ that a
+// write raised meanwhile waits on the thread; it is taken, without waiting,
+// before the thread's mask is put back, so no handler ever sees it. A thread
+// that had the signal blocked already keeps it blocked, and what waits.
+class FileSizeSignalBlocked {
+ public:
+  FileSizeSignalBlocked() {
+    sigemptyset(&fileSize_);
+    sigaddset(&fileSize_, SIGXFSZ);
+    pthread_sigmask(SIG_BLOCK, &fileSize_, &previous_);
+  }
+  ~FileSizeSignalBlocked() {
+    if (!sigismember(&previous_, SIGXFSZ)) {
+      const timespec now{};
+      while (sigtimedwait(&fileSize_, nullptr, &now) == SIGXFSZ) {
+      }
+      pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    }
+  }
+  FileSizeSignalBlocked(const FileSizeSignalBlocked&) = delete;
+  FileSizeSignalBlocked& operator=(const FileSizeSignalBlocked&) = delete;
+
+ private:
+  sigset_t fileSize_;
+  sigset_t previous_;
+};
+
+int WriteAllWithinTheSizeLimit(int fd, const unsigned char* data, std::size_t size) {
+  const FileSizeSignalBlocked blocked;
+  return WriteAll(fd, data, size);
+}
+
 int SyncFile(int fd) {
   while (fsync(fd) != 0) {
     if (errno != EINTR) return errno;
@@ -76,7 +114,6 @@ void SyncFolder(const std::filesystem::path& folder) {
 SaveResult WriteFileAtomically(const std::filesystem::path& path, const Bytes& bytes) {
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
   if (!path.has_filename()) return Failure(EISDIR);
-  signal(SIGXFSZ, SIG_IGN);
 
   struct stat target;
   const bool replacesFile = stat(path.c_str(), &target) == 0 && S_ISREG(target.st_mode);
@@ -92,7 +129,7 @@ SaveResult WriteFileAtomically(const std::filesystem::path& path, const Bytes& b
 
   int error = 0;
   if (replacesFile && fchmod(fd, target.st_mode & 07777) != 0) error = errno;
-  if (error == 0) error = WriteAll(fd, bytes.data(), bytes.size());
+  if (error == 0) error = WriteAllWithinTheSizeLimit(fd, bytes.data(), bytes.size());
   if (error == 0) error = SyncFile(fd);
   const int closeError = CloseChecked(fd);
   if (error == 0) error = closeError;

@@ -2,22 +2,26 @@
 // permission (the test drops root's rights in a child process, since root
 // writes anywhere) and a file-size limit standing in for a full disk (the
 // write stops part-way with EFBIG, as it would with ENOSPC, and the signal
-// that the limit raises does not end the process). Each time the
-// reason is the system's, the target keeps what it held and no temporary is
-// left. The permissions of a replaced file are kept, and a new file gets the
-// usual ones (0666 less the umask).
+// that the limit raises neither ends the process nor reaches a handler, while
+// the process's handling of that signal stays as it was, on every thread).
+// Each time the reason is the system's, the target keeps what it held and no
+// temporary is left. The permissions of a replaced file are kept, and a new
+// file gets the usual ones (0666 less the umask).
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
 #include <system_error>
+#include <thread>
 
 #include "app/core/save_file.h"
 #include "tests/core/save_file_support.h"
@@ -60,19 +64,57 @@ TEST(SaveFilePosixTest, AFolderWithoutWritePermissionIsRefused) {
   EXPECT_EQ(Entries(folder.path()), (std::set<std::string>{"10006.gif"}));
 }
 
+std::atomic<int> fileSizeSignals{0};
+void CountFileSizeSignal(int) { ++fileSizeSignals; }
+
+bool HandledBy(int signal, void (*handler)(int)) {
+  struct sigaction now {};
+  return sigaction(signal, nullptr, &now) == 0 && now.sa_handler == handler;
+}
+
+bool BlockedOnThisThread(int signal) {
+  sigset_t mask;
+  return pthread_sigmask(SIG_BLOCK, nullptr, &mask) == 0 && sigismember(&mask, signal) == 1;
+}
+
+bool LimitFileSize(rlim_t bytes) {
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  limit.rlim_cur = bytes;
+  return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
 TEST(SaveFilePosixTest, AWriteCutShortLeavesTheTargetAsItWasAndNoTemporary) {
   ScratchFolder folder("cut-short");
   const fs::path target = folder.path() / "10009.jpg";
   ASSERT_TRUE(WriteFileAtomically(target, Bytes("old", 3)).ok);
   const std::string large(64 * 1024, 'x');
+  const Bytes bytes(large.data(), large.size());
+  // The default action of SIGXFSZ ends the child unless the save keeps the
+  // signal from it; afterwards the default action holds as before.
   EXPECT_TRUE(InChild([&] {
-    // The default action of SIGXFSZ would end the child: the save ignores it.
     signal(SIGXFSZ, SIG_DFL);
-    rlimit limit{};
-    getrlimit(RLIMIT_FSIZE, &limit);
-    limit.rlim_cur = 4096;
-    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return false;
-    return RefusedWith(WriteFileAtomically(target, Bytes(large.data(), large.size())), EFBIG);
+    if (!LimitFileSize(4096)) return false;
+    const SaveResult result = WriteFileAtomically(target, bytes);
+    return !result.ok && result.reason == "File too large" && HandledBy(SIGXFSZ, SIG_DFL) &&
+           !BlockedOnThisThread(SIGXFSZ);
+  }));
+  // A save on another thread: the signal reaches no handler, the handler
+  // stays, and neither thread's mask changes; a SIGXFSZ sent afterwards
+  // arrives as before.
+  EXPECT_TRUE(InChild([&] {
+    signal(SIGXFSZ, &CountFileSizeSignal);
+    if (!LimitFileSize(4096)) return false;
+    bool refused = false, maskKept = false;
+    std::thread saving([&] {
+      refused = RefusedWith(WriteFileAtomically(target, bytes), EFBIG);
+      maskKept = !BlockedOnThisThread(SIGXFSZ);
+    });
+    saving.join();
+    const bool untouched = fileSizeSignals == 0 && HandledBy(SIGXFSZ, &CountFileSizeSignal) &&
+                           !BlockedOnThisThread(SIGXFSZ);
+    raise(SIGXFSZ);
+    return refused && maskKept && untouched && fileSizeSignals == 1;
   }));
   EXPECT_EQ(ReadWholeFile(target), "old");
   EXPECT_EQ(Entries(folder.path()), (std::set<std::string>{"10009.jpg"}));
