@@ -1,6 +1,8 @@
-// WriteFileAtomically on POSIX: a temporary made with O_EXCL beside the
-// target (so the rename stays on one file system), every write and the fsync
-// and close checked, then rename(2), which replaces the target in one step.
+// WriteFileAtomically on POSIX: the links in the way followed by hand
+// (readlink) to the file that they name, then a temporary made with O_EXCL
+// beside that file (so the rename stays on one file system), every write and
+// the fsync and close checked, then rename(2), which replaces the target in
+// one step.
 // The temporary gets the target's permissions when the target exists, the
 // usual 0666 less the umask otherwise (mkstemp would make it 0600).
 //
@@ -18,6 +20,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstddef>
 #include <ctime>
 #include <random>
@@ -30,6 +33,7 @@ namespace {
 
 constexpr int kTemporaryAttempts = 100;
 constexpr std::size_t kMaxWrite = std::size_t{1} << 30;
+constexpr int kMaxLinks = 40;  // as many as the kernel follows in one name
 
 SaveResult Failure(int error) { return {false, std::generic_category().message(error)}; }
 
@@ -59,6 +63,24 @@ int WriteAll(int fd, const unsigned char* data, std::size_t size) {
     size -= static_cast<std::size_t>(written);
   }
   return 0;
+}
+
+// The file that `path` names: `path` itself, or, when it is a symbolic link,
+// the name at the end of its chain of links, which need not exist. 0, or why
+// the chain cannot be followed (ELOOP when it is too long).
+int FollowLinks(std::filesystem::path& path) {
+  for (int links = 0;; ++links) {
+    struct stat status;
+    if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return 0;
+    if (links == kMaxLinks) return ELOOP;
+    std::string target(PATH_MAX, '\0');
+    const ssize_t length = readlink(path.c_str(), target.data(), target.size());
+    if (length < 0) return errno;
+    if (static_cast<std::size_t>(length) == target.size()) return ENAMETOOLONG;
+    target.resize(static_cast<std::size_t>(length));
+    const std::filesystem::path next(target);
+    path = next.is_absolute() ? next : path.parent_path() / next;
+  }
 }
 
 // SIGXFSZ blocked on this thread while the object lives. A SIGXFSZ that a
@@ -111,12 +133,18 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-SaveResult WriteFileAtomically(const std::filesystem::path& path, const Bytes& bytes) {
+SaveResult WriteFileAtomically(const std::filesystem::path& named, const Bytes& bytes) {
+  std::filesystem::path path = named;
+  if (const int error = FollowLinks(path)) return Failure(error);
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
   if (!path.has_filename()) return Failure(EISDIR);
 
   struct stat target;
   const bool replacesFile = stat(path.c_str(), &target) == 0 && S_ISREG(target.st_mode);
+  // The folder's permission would let the rename replace a file that the
+  // user may not write: ask the file's own (root may write any).
+  if (replacesFile && faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+    return Failure(errno);
 
   std::filesystem::path temporary;
   int fd = -1;
