@@ -33,10 +33,11 @@ struct PictureMenuState {
 // has none for PictureFormat::None), both disabled otherwise.
 PictureMenuState PictureMenu(PictureFormat shown);
 
-// The save dialog's filter for a format: its name ("GIF 图片"), the
-// extension of the suggested name without its dot ("gif"), and the patterns
-// the filter lists, separated by single spaces ("*.jpg *.jpeg"). None has
-// no extension and the pattern "*".
+// The save dialog's filter for a format, in the format's words
+// (format_words.h): its name ("GIF 图片"), the extension of the suggested
+// name without its dot ("gif"), and the patterns the filter lists, separated
+// by single spaces ("*.jpg *.jpeg"). None has no extension and the pattern
+// "*".
 struct SaveFilter {
   const char* name;
   const char* extension;
