@@ -5,7 +5,7 @@
 //
 // Both items, and Ctrl+S, work only while a picture shows. "Copy" puts the
 // frame on the screen at natural size on the clipboard; "save as" writes the
-// bytes that the lookup received, unchanged (save_file.h), under a name that
+// bytes that the lookup received, unchanged (common/save_file.h), under a name that
 // the user picks, starting from SuggestedFileName.
 #ifndef SHOW_VIEWER_APP_CORE_PICTURE_MENU_H
 #define SHOW_VIEWER_APP_CORE_PICTURE_MENU_H

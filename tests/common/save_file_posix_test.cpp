@@ -28,8 +28,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/core/save_file.h"
-#include "tests/core/save_file_support.h"
+#include "common/save_file.h"
+#include "tests/common/save_file_support.h"
 
 namespace fs = std::filesystem;
 

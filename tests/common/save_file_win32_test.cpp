@@ -9,9 +9,9 @@
 #include <set>
 #include <string>
 
-#include "app/core/save_file.h"
+#include "common/save_file.h"
 #include "common/win32/wide_text.h"
-#include "tests/core/save_file_support.h"
+#include "tests/common/save_file_support.h"
 
 namespace fs = std::filesystem;
 

@@ -12,6 +12,8 @@
 // save reports it like any other failure; the signal that the write raised
 // is taken from the thread before the block is lifted. The process's
 // disposition of the signal and the other threads' masks stay as they were.
+#include "common/save_file.h"
+
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
@@ -26,8 +28,6 @@
 #include <random>
 #include <string>
 #include <system_error>
-
-#include "app/core/save_file.h"
 
 namespace {
 

@@ -14,13 +14,14 @@
 //   that a file made meanwhile is replaced in one step as well.
 // On any failure the temporary is deleted and the reason is the system's
 // message for the error.
+#include "common/save_file.h"
+
 #include <windows.h>
 
 #include <atomic>
 #include <cstdio>
 #include <string>
 
-#include "app/core/save_file.h"
 #include "common/win32/wide_text.h"
 
 namespace {
