@@ -14,8 +14,10 @@
 # questions with /S, as does its uninstaller.
 #
 # Both are reproducible: the same commit gives the same bytes. The linker
-# writes no time stamp into the program (toolchain file), the installer
-# records no file times, and the ZIP's entries take SOURCE_DATE_EPOCH.
+# writes no time stamp into the program's PE header (--no-insert-timestamp,
+# given to show-viewer's link below with the link map), the installer
+# records no file times (SetDateSave off), and the ZIP's entries take
+# SOURCE_DATE_EPOCH.
 
 # The read-me, with the picture host this build asks and Windows line ends.
 configure_file("${PROJECT_SOURCE_DIR}/packaging/windows/readme.txt"

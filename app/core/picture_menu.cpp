@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 
+#include "app/core/format_words.h"
 #include "common/gbk.h"
 
 namespace {
@@ -42,24 +43,8 @@ PictureMenuState PictureMenu(PictureFormat shown) {
 }
 
 SaveFilter SaveFilterFor(PictureFormat format) {
-  switch (format) {
-    case PictureFormat::Jpeg:
-      return {"JPEG 图片", "jpg", "*.jpg *.jpeg"};
-    case PictureFormat::Bmp:
-      return {"BMP 图片", "bmp", "*.bmp"};
-    case PictureFormat::Ico:
-      return {"ICO 图标", "ico", "*.ico"};
-    case PictureFormat::Cur:
-      return {"CUR 光标", "cur", "*.cur"};
-    case PictureFormat::Gif:
-      return {"GIF 图片", "gif", "*.gif"};
-    case PictureFormat::Pcx8:
-    case PictureFormat::Pcx1:
-      return {"PCX 图片", "pcx", "*.pcx"};
-    case PictureFormat::None:
-      break;
-  }
-  return {"所有文件", "", "*"};
+  const FormatWords& words = WordsFor(format);
+  return {words.still, words.extension, words.patterns};
 }
 
 std::string SuggestedFileName(const Text& accountGbk, PictureFormat format) {

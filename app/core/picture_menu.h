@@ -5,7 +5,7 @@
 //
 // Both items, and Ctrl+S, work only while a picture shows. "Copy" puts the
 // frame on the screen at natural size on the clipboard; "save as" writes the
-// bytes that the lookup received, unchanged (save_file.h), under a name that
+// bytes that the lookup received, unchanged (common/save_file.h), under a name that
 // the user picks, starting from SuggestedFileName.
 #ifndef SHOW_VIEWER_APP_CORE_PICTURE_MENU_H
 #define SHOW_VIEWER_APP_CORE_PICTURE_MENU_H
@@ -33,10 +33,11 @@ struct PictureMenuState {
 // has none for PictureFormat::None), both disabled otherwise.
 PictureMenuState PictureMenu(PictureFormat shown);
 
-// The save dialog's filter for a format: its name ("GIF 图片"), the
-// extension of the suggested name without its dot ("gif"), and the patterns
-// the filter lists, separated by single spaces ("*.jpg *.jpeg"). None has
-// no extension and the pattern "*".
+// The save dialog's filter for a format, in the format's words
+// (format_words.h): its name ("GIF 图片"), the extension of the suggested
+// name without its dot ("gif"), and the patterns the filter lists, separated
+// by single spaces ("*.jpg *.jpeg"). None has no extension and the pattern
+// "*".
 struct SaveFilter {
   const char* name;
   const char* extension;

@@ -17,7 +17,8 @@ BSTR NewBstr(const std::wstring& text) {
 
 class BoxAccessible final : public IAccessible, public IOleWindow {
  public:
-  BoxAccessible(HWND box, IAccessible* standard) : box_(box), standard_(standard) {}
+  BoxAccessible(HWND box, std::weak_ptr<const BoxDescriber> describe, IAccessible* standard)
+      : box_(box), describe_(std::move(describe)), standard_(standard) {}
 
   // IUnknown.
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
@@ -92,12 +93,11 @@ class BoxAccessible final : public IAccessible, public IOleWindow {
     if (!IsSelf(child)) return standard_->get_accDescription(child, description);
     if (!description) return E_POINTER;
     *description = nullptr;
-    std::wstring text;
-    if (!IsWindow(box_) ||
-        !SendMessageW(box_, kGetBoxDescription, 0, reinterpret_cast<LPARAM>(&text))) {
-      return RPC_E_DISCONNECTED;
-    }
-    *description = NewBstr(text);
+    const std::shared_ptr<const BoxDescriber> describe = describe_.lock();
+    if (!describe || !IsWindow(box_)) return RPC_E_DISCONNECTED;
+    // The box's members belong to its thread.
+    if (GetWindowThreadProcessId(box_, nullptr) != GetCurrentThreadId()) return RPC_E_WRONG_THREAD;
+    *description = NewBstr((*describe)());
     return *description ? S_OK : E_OUTOFMEMORY;
   }
   HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
@@ -169,12 +169,14 @@ class BoxAccessible final : public IAccessible, public IOleWindow {
 
   LONG references_ = 1;
   const HWND box_;
+  const std::weak_ptr<const BoxDescriber> describe_;
   IAccessible* const standard_;
 };
 
 }  // namespace
 
-LRESULT AnswerBoxGetObject(HWND box, WPARAM wParam, LPARAM lParam) {
+LRESULT AnswerBoxGetObject(HWND box, std::weak_ptr<const BoxDescriber> describe, WPARAM wParam,
+                           LPARAM lParam) {
   // lParam carries a 32-bit object id, sign-extended or not.
   if (static_cast<LONG>(static_cast<DWORD>(lParam)) != OBJID_CLIENT) return 0;
   // Handing the object to another process marshals it: COM must be there
@@ -186,7 +188,7 @@ LRESULT AnswerBoxGetObject(HWND box, WPARAM wParam, LPARAM lParam) {
       !standard) {
     return 0;
   }
-  auto* object = new BoxAccessible(box, standard);
+  auto* object = new BoxAccessible(box, std::move(describe), standard);
   const LRESULT answer =
       LresultFromObject(kIidIAccessible, wParam, static_cast<IAccessible*>(object));
   object->Release();

@@ -5,23 +5,31 @@
 // holds the looked-up picture), its state is not focusable, and its
 // description says what shows now. Everything else is the standard object's.
 //
-// The object holds only the box's window handle: it asks the window for the
-// description each time (kGetBoxDescription), so it never reads a box that
-// has gone; once the window has gone, it answers RPC_E_DISCONNECTED.
+// The object asks the box for the description each time, through a function
+// that the box owns and the object holds weakly, so it never reads a box that
+// has gone: once the box or its window has gone, it answers
+// RPC_E_DISCONNECTED. No window message carries the description:
+// any process on the desktop can send a window any message, and the box must
+// not trust what one carries. Screen readers in other processes reach the
+// object through COM, which calls it on the box's thread (a single-threaded
+// apartment); a call on another thread is refused (RPC_E_WRONG_THREAD).
 #ifndef SHOW_VIEWER_APP_WIN32_BOX_ACCESSIBLE_H
 #define SHOW_VIEWER_APP_WIN32_BOX_ACCESSIBLE_H
 
 #include <windows.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 
-// Sent to the box's window with a std::wstring* in lParam to fill with the
-// description (same process only); the window answers TRUE.
-inline constexpr UINT kGetBoxDescription = WM_APP + 40;
+// What the box shows now, in words; called on the box's thread.
+using BoxDescriber = std::function<std::wstring()>;
 
-// The answer to WM_GETOBJECT (wParam and lParam as they came) for `box`;
-// 0 for objects other than OBJID_CLIENT, which DefWindowProc then answers.
-LRESULT AnswerBoxGetObject(HWND box, WPARAM wParam, LPARAM lParam);
+// The answer to WM_GETOBJECT (wParam and lParam as they came) for `box`,
+// whose description `describe` gives while the box lives; 0 for objects
+// other than OBJID_CLIENT, which DefWindowProc then answers.
+LRESULT AnswerBoxGetObject(HWND box, std::weak_ptr<const BoxDescriber> describe, WPARAM wParam,
+                           LPARAM lParam);
 
 // IAccessible's IID, spelled out: the one in mingw-w64's liboleacc.a is wrong.
 inline constexpr GUID kIidIAccessible = {

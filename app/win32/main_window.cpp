@@ -13,6 +13,7 @@
 #include "app/win32/resource_ids.h"
 #include "app/win32/window_procedure.h"
 #include "common/gbk.h"
+#include "common/win32/wide_text.h"
 
 namespace {
 
@@ -31,24 +32,14 @@ constexpr UINT kRunLookupMessage = WM_APP + 1;
 
 ATOM mainWindowClass = 0;  // event-loop thread only
 
-// The form's texts are UTF-8; the W functions take UTF-16.
-std::wstring Wide(std::string_view utf8) {
-  if (utf8.empty()) return {};
-  const int length =
-      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length > 0 ? length : 0), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
-  return wide;
-}
-
 // Made at the form's 96-DPI place; LayOut places it for the window's scale.
 HWND CreateControl(HINSTANCE instance, HWND parent, DWORD exStyle, const wchar_t* className,
                    const FormControl& form, DWORD style, int id) {
   const RECT rect = ToRECT(form.rect);
-  return CreateWindowExW(exStyle, className, Wide(form.text).c_str(), WS_CHILD | WS_VISIBLE | style,
-                         rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
-                         parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance,
-                         nullptr);
+  return CreateWindowExW(exStyle, className, WideFromUtf8(form.text).c_str(),
+                         WS_CHILD | WS_VISIBLE | style, rect.left, rect.top, rect.right - rect.left,
+                         rect.bottom - rect.top, parent,
+                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
 }
 
 void Place(HWND window, const Rect& rect) {
@@ -134,7 +125,7 @@ bool MainWindow::Create(HINSTANCE instance) {
   const Size outer = ScaleSize(kMainWindowOuterSize, startScale);
   const Point at = CentredOuterPosition(
       Rect{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, outer);
-  const std::wstring caption = Wide(Caption());
+  const std::wstring caption = WideFromUtf8(Caption());
   // WM_NCCREATE ties the window to this object (window_ included).
   if (!CreateWindowExW(0, kClassName, caption.c_str(), WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN,
                        at.x, at.y, outer.width, outer.height, nullptr, nullptr, instance, this)) {

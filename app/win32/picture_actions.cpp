@@ -1,7 +1,7 @@
 #include "app/win32/picture_actions.h"
 
-#include "app/core/save_file.h"
 #include "app/win32/picture_clipboard.h"
+#include "common/save_file.h"
 #include "common/win32/wide_text.h"
 
 namespace {

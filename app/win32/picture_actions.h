@@ -27,7 +27,7 @@ int TrackPictureMenu(HWND owner, POINT screen, const PictureMenuState& state);
 
 // Puts `frame` on the clipboard; a message box over `owner` when it cannot.
 bool CopyFrameWithMessage(HWND owner, const ImageView& frame);
-// Writes `bytes` to `path` (save_file.h); a message box over `owner` naming
+// Writes `bytes` to `path` (common/save_file.h); a message box over `owner` naming
 // the file and the reason when it cannot.
 bool SaveBytesWithMessage(HWND owner, const std::filesystem::path& path, const Bytes& bytes);
 

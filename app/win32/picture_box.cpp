@@ -8,8 +8,8 @@
 #include "app/win32/gdi_canvas.h"
 #include "app/win32/gdi_handles.h"
 #include "app/win32/rect_conversion.h"
-#include "common/win32/wide_text.h"
 #include "app/win32/window_procedure.h"
+#include "common/win32/wide_text.h"
 
 namespace {
 
@@ -37,7 +37,9 @@ Rect VisiblePart(HWND window) {
 
 }  // namespace
 
-PictureBox::PictureBox() = default;
+PictureBox::PictureBox()
+    : describer_(std::make_shared<const BoxDescriber>(
+          [this] { return WideFromUtf8(PictureDescription(model_.Facts())); })) {}
 
 bool PictureBox::RegisterWindowClass(HINSTANCE instance) {
   // No CS_OWNDC or CS_CLASSDC: the animation thread takes a device context of
@@ -87,11 +89,9 @@ LRESULT PictureBox::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       UpdateLook();
       return 0;
     case WM_GETOBJECT:
-      if (const LRESULT object = AnswerBoxGetObject(window_, wParam, lParam)) return object;
+      if (const LRESULT object = AnswerBoxGetObject(window_, describer_, wParam, lParam))
+        return object;
       break;
-    case kGetBoxDescription:
-      *reinterpret_cast<std::wstring*>(lParam) = WideFromUtf8(PictureDescription(model_.Facts()));
-      return TRUE;
     case WM_DESTROY:
       // The thread draws into this window: it ends before the window does.
       model_.StopAnimation();

@@ -26,6 +26,7 @@
 #include <memory>
 
 #include "app/core/picture_box_model.h"
+#include "app/win32/box_accessible.h"
 #include "common/text.h"
 
 class PictureBox : private BoxSurface {
@@ -82,6 +83,9 @@ class PictureBox : private BoxSurface {
   HWND window_ = nullptr;
   HFONT font_ = nullptr;  // the event-loop thread's
   DisplayScale scale_;    // the event-loop thread's
+  // The description for screen readers (box_accessible.h), which the
+  // objects handed out hold weakly; the event-loop thread's.
+  const std::shared_ptr<const BoxDescriber> describer_;
 
   PictureBoxModel model_{*this};  // last: its thread ends before the members above go
 };

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "app/win32/png_encoder.h"
 #include "common/win32/wide_text.h"
+#include "picture/png_encoder.h"
 
 namespace {
 

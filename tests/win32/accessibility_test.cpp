@@ -3,10 +3,13 @@
 // the label just before it, and the picture box is a graphic whose name says
 // that it holds the picture and whose description says what shows, changing
 // with each lookup; an object kept after its window went answers with an
-// error, not a crash.
+// error, not a crash. Messages that another process sends the box, whatever
+// they carry, change nothing of this.
 #include <ole2.h>
 #include <oleacc.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "app/core/form.h"
@@ -61,6 +64,36 @@ long RoleOf(IAccessible* object) {
   return role.lVal;
 }
 
+// Runs send_messages.exe (beside this program) with `arguments`, handling
+// this thread's messages meanwhile, since the messages it sends wait for the
+// window to answer them; its exit code, or -1 when it cannot be run or does
+// not end within a minute.
+int SendMessagesFromAnotherProcess(const std::wstring& arguments) {
+  wchar_t self[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  const std::wstring program =
+      (std::filesystem::path(self).parent_path() / L"send_messages.exe").native();
+  std::wstring commandLine = L"\"" + program + L"\" " + arguments;
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      nullptr, &startup, &process)) {
+    return -1;
+  }
+  CloseHandle(process.hThread);
+  const bool ended = win32test::PumpUntil(
+      [&] { return WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0; },
+      std::chrono::minutes(1));
+  DWORD code = 0;
+  if (!ended || !GetExitCodeProcess(process.hProcess, &code)) {
+    TerminateProcess(process.hProcess, 1);
+    code = static_cast<DWORD>(-1);
+  }
+  CloseHandle(process.hProcess);
+  return static_cast<int>(code);
+}
+
 class AccessibilityTest : public WindowTest {
  protected:
   void SetUp() override {
@@ -106,6 +139,31 @@ TEST_F(AccessibilityTest, ThePictureBoxIsAGraphicNamedForThePictureDescribingWha
   EXPECT_EQ(DescriptionOf(box), L"(failed)");
   EXPECT_EQ(RoleOf(box), -1);
   box->Release();
+}
+
+TEST_F(AccessibilityTest, MessagesFromAnotherProcessCannotMakeTheBoxWriteThroughTheirArguments) {
+  window->pictureBox().SetPicture(win32test::AsBytes(win32test::SampleBytes("10006")),
+                                  Text("10006"));
+  const HWND box = window->pictureBox().window();
+  // A string of this process's own, whose address another process may well
+  // know or guess.
+  std::wstring mine = L"mine";
+  // The first messages of the applications' range, with lParam an address
+  // that is nobody's, and then the string's.
+  for (const auto address : {ULONG_PTR{0x1234}, reinterpret_cast<ULONG_PTR>(&mine)}) {
+    wchar_t arguments[96];
+    std::swprintf(arguments, 96, L"%llx %x %x 0 %llx",
+                  static_cast<unsigned long long>(reinterpret_cast<ULONG_PTR>(box)), WM_APP,
+                  WM_APP + 0xFF, static_cast<unsigned long long>(address));
+    EXPECT_EQ(SendMessagesFromAnotherProcess(arguments), 0) << address;
+  }
+  EXPECT_EQ(mine, L"mine");
+  ASSERT_TRUE(IsWindow(box));
+  IAccessible* object = ClientObject(box);
+  ASSERT_NE(object, nullptr);
+  EXPECT_EQ(DescriptionOf(object), WideFromUtf8(PictureDescription(window->pictureBox().Facts())));
+  EXPECT_NE(DescriptionOf(object).find(L"GIF"), std::wstring::npos);
+  object->Release();
 }
 
 }  // namespace

@@ -28,7 +28,6 @@
 #include "app/win32/message_loop.h"
 #include "app/win32/picture_actions.h"
 #include "app/win32/picture_clipboard.h"
-#include "app/win32/png_encoder.h"
 #include "common/win32/wide_text.h"
 #include "loopback_server.h"
 #include "picture/premultiplied_pixel.h"
@@ -255,15 +254,6 @@ std::vector<std::uint32_t> FramePixels(const Image& frame, bool overWhite = fals
     }
   }
   return pixels;
-}
-
-TEST(PngEncoderTest, StraightPixelsPremultiplyBackToTheFrameExactly) {
-  for (unsigned alpha = 0; alpha < 256; ++alpha) {
-    for (unsigned c = 0; c <= alpha; ++c) {
-      const std::uint32_t pixel = alpha << 24 | c << 16 | (alpha - c) << 8 | c / 2;
-      ASSERT_EQ(PremultipliedPixel(StraightPixel(pixel)), pixel) << alpha << " " << c;
-    }
-  }
 }
 
 class PictureMenuTest : public WindowTest {

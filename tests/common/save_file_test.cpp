@@ -1,7 +1,7 @@
 // Writing a saved file on the real file system: the bytes arrive whole and
 // unchanged, an existing file is replaced, and a write that cannot be done
 // says why and leaves the folder as it was, without a temporary.
-#include "app/core/save_file.h"
+#include "common/save_file.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <set>
 #include <string>
 
-#include "tests/core/save_file_support.h"
+#include "tests/common/save_file_support.h"
 
 namespace fs = std::filesystem;
 

@@ -1,8 +1,8 @@
 // Helpers of the save tests: a fresh folder of the test's own under the test
 // temporary folder, removed afterwards, and reading back what a folder and a
 // file hold.
-#ifndef SHOW_VIEWER_TESTS_CORE_SAVE_FILE_SUPPORT_H
-#define SHOW_VIEWER_TESTS_CORE_SAVE_FILE_SUPPORT_H
+#ifndef SHOW_VIEWER_TESTS_COMMON_SAVE_FILE_SUPPORT_H
+#define SHOW_VIEWER_TESTS_COMMON_SAVE_FILE_SUPPORT_H
 
 #include <filesystem>
 #include <set>

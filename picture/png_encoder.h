@@ -1,9 +1,9 @@
 // Encodes a frame of the picture core (premultiplied ARGB) as a PNG file in
 // memory, 8 bits per channel with straight alpha, as the "PNG" clipboard
-// format carries it. Premultiplying the PNG's pixels again gives the frame's
-// pixels exactly.
-#ifndef SHOW_VIEWER_APP_WIN32_PNG_ENCODER_H
-#define SHOW_VIEWER_APP_WIN32_PNG_ENCODER_H
+// format of Windows carries it; with libpng, on every platform. Premultiplying the PNG's pixels
+// again gives the frame's pixels exactly.
+#ifndef SHOW_VIEWER_PICTURE_PNG_ENCODER_H
+#define SHOW_VIEWER_PICTURE_PNG_ENCODER_H
 
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "app/win32/png_encoder.h"
+#include "picture/png_encoder.h"
 
 #include <png.h>
 

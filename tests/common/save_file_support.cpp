@@ -1,4 +1,4 @@
-#include "tests/core/save_file_support.h"
+#include "tests/common/save_file_support.h"
 
 #include <gtest/gtest.h>
 

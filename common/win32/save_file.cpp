@@ -1,17 +1,27 @@
 // WriteFileAtomically on Windows: a temporary file of our own in the target's
 // folder (CreateFileW with CREATE_NEW, so an existing file is never taken
 // over), every byte written with WriteFile and checked, FlushFileBuffers,
-// CloseHandle checked, then MoveFileExW over the target with
-// MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH. A read-only target is
-// refused before anything is written. On any failure the temporary is
-// deleted and the reason is the system's message for the error.
+// CloseHandle checked, then the temporary takes the target's place:
+// - over an existing file, ReplaceFileW, which gives the new contents the
+//   file's attributes (hidden, archive, ...), its access control list, its
+//   creation time and its other names, as a write in place would keep them
+//   (the attributes are also given to the temporary first: Wine's
+//   ReplaceFileW keeps none);
+//   a read-only file is refused (Windows refuses it; Wine as root would not,
+//   so the attributes are asked just before);
+// - where there is no file (or a folder, which the move then refuses),
+//   MoveFileExW with MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH, so
+//   that a file made meanwhile is replaced in one step as well.
+// On any failure the temporary is deleted and the reason is the system's
+// message for the error.
+#include "common/save_file.h"
+
 #include <windows.h>
 
 #include <atomic>
 #include <cstdio>
 #include <string>
 
-#include "app/core/save_file.h"
 #include "common/win32/wide_text.h"
 
 namespace {
@@ -59,17 +69,37 @@ bool WriteAll(HANDLE file, const Bytes& bytes) {
   return true;
 }
 
+// Puts the finished temporary in `path`'s place; false with the last error
+// set when it cannot.
+bool TakePlace(const std::wstring& temporary, const std::filesystem::path& path) {
+  const DWORD existing = GetFileAttributesW(path.c_str());
+  if (existing == INVALID_FILE_ATTRIBUTES || (existing & FILE_ATTRIBUTE_DIRECTORY)) {
+    return MoveFileExW(temporary.c_str(), path.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  }
+  if (existing & FILE_ATTRIBUTE_READONLY) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
+  // Windows' ReplaceFileW gives the temporary these itself; Wine's only
+  // renames it into place.
+  constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                          FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+  if (existing & kKept) SetFileAttributesW(temporary.c_str(), existing & kKept);
+  if (ReplaceFileW(path.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                   nullptr, nullptr)) {
+    return true;
+  }
+  // Gone since it was asked: nothing to keep.
+  if (GetLastError() != ERROR_FILE_NOT_FOUND) return false;
+  return MoveFileExW(temporary.c_str(), path.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+}
+
 }  // namespace
 
 SaveResult WriteFileAtomically(const std::filesystem::path& path, const Bytes& bytes) {
   if (path.empty() || !path.has_filename()) return Failed(ERROR_INVALID_NAME);
-  // A read-only file is not replaced. Windows refuses to rename over one;
-  // asking first keeps that where it would not (Wine as root).
-  const DWORD existing = GetFileAttributesW(path.c_str());
-  if (existing != INVALID_FILE_ATTRIBUTES && (existing & FILE_ATTRIBUTE_READONLY) &&
-      !(existing & FILE_ATTRIBUTE_DIRECTORY)) {
-    return Failed(ERROR_ACCESS_DENIED);
-  }
   std::wstring temporary;
   HANDLE file = CreateTemporaryBeside(path, temporary);
   if (file == INVALID_HANDLE_VALUE) return Failed(GetLastError());
@@ -80,8 +110,7 @@ SaveResult WriteFileAtomically(const std::filesystem::path& path, const Bytes& b
     ok = false;
     error = GetLastError();
   }
-  if (ok && !MoveFileExW(temporary.c_str(), path.c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  if (ok && !TakePlace(temporary, path)) {
     ok = false;
     error = GetLastError();
   }
