@@ -3,8 +3,11 @@
 // compiled in (PICTURE_HOST) and reads nothing at run time; the end-to-end
 // tests' build of the program takes it from the test that starts it, whose
 // picture server listens on a port that the system picked.
-#pragma once
+#ifndef SHOW_VIEWER_APP_CORE_PICTURE_HOST_H
+#define SHOW_VIEWER_APP_CORE_PICTURE_HOST_H
 
 #include "common/text.h"
 
 Text PictureHost();
+
+#endif

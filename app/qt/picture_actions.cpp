@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "app/core/picture_menu.h"
-#include "app/core/save_file.h"
+#include "common/save_file.h"
 #include "app/qt/picture_box.h"
 #include "app/qt/platform_name.h"
 

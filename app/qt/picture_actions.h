@@ -1,7 +1,7 @@
 // What the picture box's context menu does on Linux: the menu itself, copying
 // the picture to Qt's clipboard and saving it through Qt's file dialog. The
 // rules (texts, which items are enabled, the suggested name, the filter, the
-// safe write) are the app core's (app/core/picture_menu.h, save_file.h).
+// safe write) are the app core's (app/core/picture_menu.h, common/save_file.h).
 //
 // Nothing here runs an event loop of its own: the menu pops up, and the save
 // dialog and the message boxes open window-modal, each returning at once, so

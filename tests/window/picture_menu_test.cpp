@@ -36,7 +36,7 @@
 // functions stand between it and the allocator, so the suppression of Qt
 // Core's own memory accesses does not reach them and each hand-over reads as
 // a race. The tests that open the dialog run in the other builds; the save
-// itself (app/core/save_file.h) is checked under ThreadSanitizer too.
+// itself (common/save_file.h) is checked under ThreadSanitizer too.
 #if defined(__SANITIZE_THREAD__)
 #define SKIP_WITH_QT_FILE_DIALOG_UNDER_TSAN() \
   GTEST_SKIP() << "Qt's file dialog's own thread synchronises inside Qt Core"
