@@ -6,13 +6,14 @@
 #include <utility>
 
 #include "app/win32/com_apartment.h"
+#include "app/win32/system_functions.h"
 
 namespace {
 
 bool IsSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
 
 BSTR NewBstr(const std::wstring& text) {
-  return SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+  return system_functions::SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
 }
 
 class BoxAccessible final : public IAccessible, public IOleWindow {
@@ -183,14 +184,14 @@ LRESULT AnswerBoxGetObject(HWND box, std::weak_ptr<const BoxDescriber> describe,
   // (a thread already in the multithreaded apartment serves as well).
   EnsureComApartment();
   IAccessible* standard = nullptr;
-  if (FAILED(CreateStdAccessibleObject(box, OBJID_CLIENT, kIidIAccessible,
-                                       reinterpret_cast<void**>(&standard))) ||
+  if (FAILED(system_functions::CreateStdAccessibleObject(box, OBJID_CLIENT, kIidIAccessible,
+                                                         reinterpret_cast<void**>(&standard))) ||
       !standard) {
     return 0;
   }
   auto* object = new BoxAccessible(box, std::move(describe), standard);
-  const LRESULT answer =
-      LresultFromObject(kIidIAccessible, wParam, static_cast<IAccessible*>(object));
+  const LRESULT answer = system_functions::LresultFromObject(kIidIAccessible, wParam,
+                                                             static_cast<IAccessible*>(object));
   object->Release();
   return answer;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/win32/com_apartment.h"
+#include "app/win32/system_functions.h"
 #include "common/win32/wide_text.h"
 
 namespace {
@@ -43,8 +44,9 @@ Outcome AskWithItemDialog(HWND owner, const std::wstring& name, const SaveFilter
                           const std::wstring& title, std::filesystem::path& chosen) {
   if (!EnsureComApartment()) return Outcome::kUnavailable;
   ComPointer<IFileSaveDialog> dialog;
-  if (FAILED(CoCreateInstance(CLSID_FileSaveDialog, nullptr, CLSCTX_INPROC_SERVER,
-                              IID_IFileSaveDialog, reinterpret_cast<void**>(dialog.Out()))) ||
+  if (FAILED(system_functions::CoCreateInstance(CLSID_FileSaveDialog, nullptr, CLSCTX_INPROC_SERVER,
+                                                IID_IFileSaveDialog,
+                                                reinterpret_cast<void**>(dialog.Out()))) ||
       !dialog) {
     return Outcome::kUnavailable;
   }
@@ -72,7 +74,7 @@ Outcome AskWithItemDialog(HWND owner, const std::wstring& name, const SaveFilter
     return Outcome::kNone;
   }
   chosen = path;
-  CoTaskMemFree(path);
+  system_functions::CoTaskMemFree(path);
   return Outcome::kChosen;
 }
 
@@ -99,7 +101,7 @@ Outcome AskWithClassicDialog(HWND owner, const std::wstring& name, const SaveFil
   dialog.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
   dialog.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN |
                  OFN_HIDEREADONLY;
-  if (!GetSaveFileNameW(&dialog)) return Outcome::kNone;
+  if (!system_functions::GetSaveFileNameW(&dialog)) return Outcome::kNone;
   chosen = file.data();
   return Outcome::kChosen;
 }

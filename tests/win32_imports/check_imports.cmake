@@ -1,19 +1,28 @@
 cmake_minimum_required(VERSION 3.25)
 # Checks that each program imports only DLLs that Windows itself ships, and
-# never wininet.dll, which the program binds at run time from the system
-# folder. Reads the import table with the cross toolchain's objdump.
-# PROGRAMS and SYSTEM_DLLS come separated by "|".
+# none of BOUND_AT_FIRST_USE, which the program loads at run time from the
+# system folder when it first needs them (never wininet.dll). Reads the import
+# table with the cross toolchain's objdump. PROGRAMS, SYSTEM_DLLS and
+# BOUND_AT_FIRST_USE come separated by "|".
 string(REPLACE "|" ";" PROGRAMS "${PROGRAMS}")
 string(REPLACE "|" ";" SYSTEM_DLLS "${SYSTEM_DLLS}")
+string(REPLACE "|" ";" BOUND_AT_FIRST_USE "${BOUND_AT_FIRST_USE}")
+list(APPEND BOUND_AT_FIRST_USE wininet.dll)
 foreach(program IN LISTS PROGRAMS)
   execute_process(COMMAND "${OBJDUMP}" -p "${program}" OUTPUT_VARIABLE dump RESULT_VARIABLE result)
   if(result)
     message(FATAL_ERROR "cannot read the import table of ${program}")
   endif()
   string(REGEX MATCHALL "DLL Name: [^\r\n]+" lines "${dump}")
+  if(NOT lines)
+    message(FATAL_ERROR "no imports found in ${program}: objdump's output is not the one expected")
+  endif()
   foreach(line IN LISTS lines)
     string(REPLACE "DLL Name: " "" dll "${line}")
     string(TOLOWER "${dll}" dll)
+    if(dll IN_LIST BOUND_AT_FIRST_USE)
+      message(FATAL_ERROR "${program} imports ${dll}, which it must bind on first use instead")
+    endif()
     if(NOT dll IN_LIST SYSTEM_DLLS)
       message(FATAL_ERROR "${program} imports ${dll}, which is not one of Windows' own DLLs")
     endif()
