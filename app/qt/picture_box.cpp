@@ -3,9 +3,7 @@
 #include <QAccessible>
 #include <QContextMenuEvent>
 #include <QEvent>
-#include <QImage>
 #include <QPaintEvent>
-#include <QPainter>
 #include <QPalette>
 #include <QPlatformSurfaceEvent>
 #include <QWindow>
@@ -14,26 +12,8 @@
 
 #include "app/core/picture_description.h"
 #include "app/qt/accessible_roles.h"
-#include "app/qt/platform_name.h"
-#include "app/qt/qt_rect.h"
-#include "app/qt/subsurface_placement.h"
+#include "app/qt/box_qt_painting.h"
 #include "app/qt/wayland_surface.h"
-#include "app/qt/xcb_surface.h"
-
-namespace {
-
-// The canvas as an image over its pixels (valid while the canvas is locked
-// and unchanged), at the box's device pixel ratio.
-QImage CanvasImage(const BoxCanvas& canvas, qreal devicePixelRatio) {
-  const Rect& at = canvas.Area();
-  if (at.IsEmpty()) return QImage();
-  QImage image(reinterpret_cast<const uchar*>(canvas.Row(0)), at.Width(), at.Height(),
-               qsizetype{at.Width()} * 4, QImage::Format_RGB32);
-  image.setDevicePixelRatio(devicePixelRatio);
-  return image;
-}
-
-}  // namespace
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
   InstallAccessibleRoles();
@@ -41,23 +21,16 @@ PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
   setAccessibleDescription(QString::fromStdString(PictureDescription(model_.Facts())));
   setFocusPolicy(Qt::NoFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);  // paintEvent covers every pixel itself
-  if (OnX11()) {
-    // A native window that only this box draws into: Qt neither paints nor
-    // flushes a backing store over it, so the animation thread can draw while
-    // the event loop is blocked. The box's own X connection is made at the
-    // first paint, not while the window is still being built.
-    paintOnScreen_ = true;
-    setAttribute(Qt::WA_NativeWindow);
-    setAttribute(Qt::WA_PaintOnScreen);
-    setAttribute(Qt::WA_NoSystemBackground);
-  }
+  // On X11, a native window that only this box draws into. The box's own X
+  // connection is made at the first paint, not while the window is still
+  // being built.
+  x11_.SetUp();
 }
 
 PictureBox::~PictureBox() {
   model_.StopAnimation();
   WatchWindow(nullptr);
-  xcb_.reset();           // closes the box's own connection
-  waylandOwned_.reset();  // takes the subsurface away
+  // The units go after this: the X connection, then the subsurface.
 }
 
 void PictureBox::SetPicture(Bytes bytes, Text account) {
@@ -76,11 +49,11 @@ void PictureBox::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 bool PictureBox::DrawsOnItsOwnSurface() const {
-  return (xcb_ && xcb_->HasWindow()) || (waylandOwned_ && waylandOwned_->HasWindow());
+  return x11_.HasWindow() || subsurface_.HasWindow();
 }
 
 QPaintEngine* PictureBox::paintEngine() const {
-  return paintOnScreen_ ? nullptr : QWidget::paintEngine();
+  return x11_.PaintsOnScreen() ? nullptr : QWidget::paintEngine();
 }
 
 void PictureBox::UpdateLook() {
@@ -99,63 +72,37 @@ void PictureBox::UpdateLook() {
 
 void PictureBox::paintEvent(QPaintEvent* event) {
   UpdateLook();
-  if (paintOnScreen_) {
+  if (x11_.PaintsOnScreen()) {
     if (!BindNativeWindow()) return;
-    model_.Paint([this](const BoxCanvas& canvas) { xcb_->Put(canvas, canvas.Area()); });
+    model_.Paint([this](const BoxCanvas& canvas) { x11_.Put(canvas, canvas.Area()); });
     return;
   }
-  const qreal ratio = devicePixelRatioF();
   // A repaint of only the edges that the subsurface leaves out: the
   // subsurface has the frame already.
-  const bool edgesOnly = !edgesLeftToQt_.isEmpty() && (event->region() - edgesLeftToQt_).isEmpty();
-  edgesLeftToQt_ = QRegion();
-  model_.Paint([this, ratio, edgesOnly](const BoxCanvas& canvas) {
-    QPainter painter(this);
-    painter.fillRect(rect(), QColor::fromRgb(canvas.Background()));
-    const QImage image = CanvasImage(canvas, ratio);
-    if (!image.isNull())
-      painter.drawImage(QPointF(canvas.Area().left / ratio, canvas.Area().top / ratio), image);
+  const bool edgesOnly = repaints_.PaintsOnlyEdges(event->region());
+  model_.Paint([this, edgesOnly](const BoxCanvas& canvas) {
+    PaintCanvasWithQt(*this, canvas);
     if (!edgesOnly) PutOnSubsurface(canvas);
   });
-  if (waylandFailed_) GiveUpSubsurface();
+  if (subsurface_.ShowFailed()) {
+    // Qt's painting, which has just drawn the canvas, and repaints for the
+    // animation from now on.
+    model_.StopAnimation();
+    subsurface_.GiveUp();
+    update();
+  }
 }
 
 void PictureBox::PutOnSubsurface(const BoxCanvas& canvas) {
-  if (!waylandTried_) {
-    // Until the first picture, Qt's painting of the background is all there
-    // is to show: the start-up does not wait for the compositor.
-    if (!model_.HasPicture()) return;
-    waylandTried_ = true;
-    waylandOwned_ = WaylandSurface::Connect();
-    wayland_.store(waylandOwned_.get(), std::memory_order_release);
-  }
-  WaylandSurface* wayland = waylandOwned_.get();
-  if (!wayland || waylandGivenUp_) return;
-  QWidget* top = window();
-  QWindow* handle = top->windowHandle();
-  const qreal ratio = devicePixelRatioF();
-  const QPoint at = mapTo(top, QPoint(0, 0));
-  const Point origin{static_cast<int>(std::lround(at.x() * ratio)),
-                     static_cast<int>(std::lround(at.y() * ratio))};
-  if (!handle || !wayland->SetWindow(handle, origin)) return;
-  WatchWindow(handle);
-  // No buffer for this canvas: Qt's painting, which has just drawn it, and
-  // repaints for the animation from now on (once this paint is over: the
-  // animation thread may be waiting for the subsurface right now).
-  if (!wayland->Show(canvas)) waylandFailed_ = true;
-}
-
-void PictureBox::GiveUpSubsurface() {
-  waylandFailed_ = false;
-  waylandGivenUp_ = true;
-  model_.StopAnimation();
-  waylandOwned_->ClearWindow();
-  update();
+  QWindow* window = subsurface_.Place(*this, model_.HasPicture());
+  if (!window) return;
+  WatchWindow(window);
+  subsurface_.Show(canvas);
 }
 
 void PictureBox::TakeSubsurfaceAway() {
   model_.StopAnimation();
-  if (waylandOwned_) waylandOwned_->ClearWindow();
+  subsurface_.TakeAway();
 }
 
 void PictureBox::WatchWindow(QWindow* window) {
@@ -181,77 +128,54 @@ void PictureBox::WatchWindow(QWindow* window) {
 }
 
 void PictureBox::Put(const BoxCanvas& canvas, const Rect& area) {
-  if (xcb_ && xcb_->HasWindow()) {
-    xcb_->Put(canvas, area);
+  if (x11_.HasWindow()) {
+    x11_.Put(canvas, area);
     return;
   }
-  // A failed frame (no buffer could be made) hides the subsurface; the
-  // repaint below shows the frame through Qt, and that paint gives up the
-  // subsurface.
-  WaylandSurface* wayland = wayland_.load(std::memory_order_acquire);
-  if (wayland && wayland->PutFrame(canvas, area)) {
-    // The window's own drawing shows the edge pixels that the subsurface
-    // leaves out: those are repainted through Qt.
-    if (!(Intersect(wayland->ShownPixels(), area) == area)) repaintWake_.Wake();
-    return;
+  switch (subsurface_.PutFrame(canvas, area)) {
+    case BoxSubsurface::Frame::kShown:
+      break;
+    case BoxSubsurface::Frame::kShownButEdges:
+      repaints_.AskEdges();
+      break;
+    case BoxSubsurface::Frame::kNotShown:
+      // A failed frame: the repaint shows it through Qt, and that paint
+      // gives up the subsurface.
+      repaints_.AskWhole();
+      break;
   }
-  repaintAll_ = true;
-  // One repaint request at a time: a blocked event loop does not collect a
-  // queue of them. The wake-up belongs to the box, which joins this thread
-  // before it goes away.
-  repaintWake_.Wake();
-}
-
-void PictureBox::RepaintForThread() {
-  const Rect shown = waylandOwned_ ? waylandOwned_->ShownPixels() : Rect{};
-  if (repaintAll_.exchange(false) || shown.IsEmpty()) {
-    update();
-    return;
-  }
-  // Qt repaints everything around the units wholly under the subsurface.
-  const Rect under = UnitsWhollyUnder(shown, devicePixelRatioF());
-  edgesLeftToQt_ = QRegion(rect()) - QRegion(ToQRect(under));
-  update(edgesLeftToQt_);
 }
 
 void PictureBox::RepaintLater() { update(); }
 
-void PictureBox::AwaitFrame(std::stop_token stop) {
-  WaylandSurface* wayland = wayland_.load(std::memory_order_acquire);
-  if (wayland && wayland->HasWindow()) wayland->AwaitFrame(stop);
-}
+void PictureBox::AwaitFrame(std::stop_token stop) { subsurface_.AwaitFrame(stop); }
 
 bool PictureBox::BindNativeWindow() {
   // Not bound means no animation runs (it starts only after a paint that drew
   // through the surface, and stops before the surface is unbound).
-  if (xcb_ && xcb_->HasWindow()) return true;
-  const WId window = internalWinId();
-  if (window == 0) return false;  // not created yet: nothing on screen to draw into
-  if (!xcb_) xcb_ = XcbSurface::Connect();
-  if (!xcb_ || !xcb_->SetWindow(static_cast<std::uint32_t>(window))) {
-    FallBackToQtPainting();
-    return false;
+  if (x11_.HasWindow()) return true;
+  switch (x11_.Bind()) {
+    case BoxX11Window::Binding::kBound:
+      // The native window can go away without this widget going away (a
+      // parent re-created or destroyed): the thread must stop before that
+      // happens.
+      if (QWindow* handle = windowHandle()) WatchWindow(handle);
+      return true;
+    case BoxX11Window::Binding::kNoWindowYet:
+      return false;  // nothing on screen to draw into yet
+    case BoxX11Window::Binding::kUnusable:
+      break;
   }
-  // The native window can go away without this widget going away (a parent
-  // re-created or destroyed): the thread must stop before that happens.
-  if (QWindow* handle = windowHandle()) WatchWindow(handle);
-  return true;
+  // No connection of our own, or the window's pixel format is not one the
+  // surface can write: paint through Qt like on any other platform.
+  model_.StopAnimation();
+  x11_.FallBackToQtPainting();
+  return false;
 }
 
 void PictureBox::UnbindNativeWindow() {
   model_.StopAnimation();
-  if (xcb_) xcb_->ClearWindow();
-}
-
-void PictureBox::FallBackToQtPainting() {
-  // No connection of our own, or the window's pixel format is not one the
-  // surface can write: paint through Qt like on any other platform.
-  model_.StopAnimation();
-  xcb_.reset();
-  paintOnScreen_ = false;
-  setAttribute(Qt::WA_PaintOnScreen, false);
-  setAttribute(Qt::WA_NoSystemBackground, false);
-  update();
+  x11_.Unbind();
 }
 
 bool PictureBox::event(QEvent* event) {
